@@ -1,0 +1,56 @@
+// A top-level window and its life-cycle events. The realisation creates the window and every
+// control under it, and calls the handlers below from its message procedure; an exception
+// thrown by a handler is caught there and shown by the error report.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "toolkit/Controls.h"
+
+namespace kivra::ui {
+
+struct FormStyle {
+    int clientWidth = 0;
+    int clientHeight = 0;
+    bool minimizeBox = true;
+    bool maximizeBox = false;
+    bool sizeable = false;
+};
+
+// The realised window of a form: what the handlers may ask of the screen.
+class FormPeer : public ControlPeer {
+public:
+    virtual void show(int showCommand) = 0;  // ShowWindow on the form's window
+    virtual void close() = 0;                // asks the form to close (WM_CLOSE)
+};
+
+class Form : public Control {
+public:
+    Form(std::string name, FormStyle style);
+    const FormStyle& style() const { return style_; }
+
+    const std::string& title() const { return caption(); }
+    void setTitle(const std::string& title) { setCaption(title); }
+
+    // Life-cycle, called by the realisation (or a test).
+    std::function<void()> onShow;      // the first showing
+    std::function<void()> onActivate;  // every activation
+    // Return false to keep the window open.
+    std::function<bool()> onCloseQuery;
+    std::function<void()> onDestroy;
+    // Window messages the toolkit does not handle itself (tray callbacks, WM_SYSCOMMAND...).
+    // Return true when handled.
+    std::function<bool(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)> onMessage;
+
+    void show(int showCommand);
+    void close();
+    bool shown() const { return shown_; }
+
+private:
+    FormPeer* formPeer() const { return static_cast<FormPeer*>(peer()); }
+    FormStyle style_;
+    bool shown_ = false;
+};
+
+}  // namespace kivra::ui
