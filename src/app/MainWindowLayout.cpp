@@ -33,8 +33,8 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       // Page "Функции"
       StringGrid1("StringGrid1", &sTabSheet1, {8, 8, 505, 297}, kBindingRows, 2),
       hotKeyFrame("sGroupBox1", &sTabSheet1, {8, 309, 505, 54}),
-      sLabel1("sLabel1", &sTabSheet1, {18, 331, 200, 16}, "Эмулируемая комбинация клавиш:"),
-      HotKey1("HotKey1", &sTabSheet1, {222, 328, 160, 22}),
+      sLabel1("sLabel1", &sTabSheet1, {18, 331, 232, 16}, "Эмулируемая комбинация клавиш:"),
+      HotKey1("HotKey1", &sTabSheet1, {252, 328, 132, 22}),
       sButton2("sButton2", &sTabSheet1, {392, 326, 110, 26}, "Добавить"),
       // Page "Kivra menu"
       sButton4("sButton4", &sTabSheet2, {8, 8, 160, 26}, "Загрузить из файла"),

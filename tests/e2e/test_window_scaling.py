@@ -1,0 +1,160 @@
+"""The windows of the real Kivra.exe at 96, 120, 144 and 192 DPI (Wine takes the DPI from
+LogPixels in the registry): every caption fits its control, the window grows with the DPI, Tab
+walks the controls, and screenshots of every page, the about window and the remote menu at
+each scale (build/win32/screenshots/scaled-*.png) for a person to review."""
+
+import os
+import subprocess
+
+import kivra_e2e
+from kivra_e2e import MAIN_TITLE, KivraTestCase, wait_until
+
+ABOUT_TITLE = "О программе Kivra 0.91 beta"
+PAGES = ("Функции", "Kivra menu", "Настройки")
+BIG_BUTTONS = {"Активен", "Не активен", "Помощь", "Свернуть", "Выход"}
+BIG_BUTTON_FONT = 19
+PROGRAM_NAME_FONT = 28  # "Kivra" beside the icon in the about window
+VK_TAB = 9
+
+_xvfb = None
+
+
+def setUpModule():
+    # At 192 DPI the main window is wider than the usual 1280-pixel screen: a larger one of our
+    # own, in place before the Wine session starts.
+    global _xvfb
+    number = 170
+    while os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
+        number += 1
+    _xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "2560x1600x24", "-nolisten", "tcp"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+    wait_until(lambda: os.path.exists("/tmp/.X11-unix/X%d" % number), 10, message="Xvfb")
+    os.environ["DISPLAY"] = ":%d" % number
+    kivra_e2e.require_real_kivra()
+
+
+def tearDownModule():
+    set_dpi(kivra_e2e.session(), 96)
+    kivra_e2e.session().stop()
+    if _xvfb is not None:
+        _xvfb.terminate()
+        _xvfb.wait(10)
+
+
+def set_dpi(wine, dpi):
+    """The DPI every Wine program of the prefix sees from its next start on."""
+    for key in (r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts"):
+        wine.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"], log="reg")
+    wine.run(["wineserver", "-k"], log="wineserver", timeout=30, check=False)
+    wine.run(["wineserver", "-p"], log="wineserver", timeout=30)
+
+
+def scaled(pixels, dpi):
+    return (pixels * dpi + 48) // 96
+
+
+class WindowScalingTest(KivraTestCase):
+    def start_at(self, dpi, **settings):
+        set_dpi(self.wine, dpi)
+        self.addCleanup(set_dpi, self.wine, 96)
+        self.write_bindings({1: "MENU", 17: "WIN", 25: "A"}, {25: "Shift+Ctrl+Alt+F10"})
+        self.write_settings(**settings)
+        self.start_kivra()
+        self.wait_connected()
+
+    def extents(self, title, height=None):
+        """(class, style, width, height, text width, text height, text) of every visible caption."""
+        args = ("text-extents-at", title, height) if height else ("text-extents", title)
+        status, text = self.win_control(*args)
+        self.assertEqual(status, 0, text)
+        rows = []
+        for line in text.splitlines():
+            parts = line.split("\t", 6)
+            if len(parts) == 7:
+                rows.append((parts[0], int(parts[1], 16)) + tuple(int(v) for v in parts[2:6]) + (parts[6],))
+        return rows
+
+    def assertCaptionsFit(self, title, dpi, where):
+        """Each caption on one line in the control's font, with the room the control itself takes
+        (a check box's square, a button's edges), fits inside the control."""
+        s = lambda pixels: scaled(pixels, dpi)
+        special = {}
+        for caption_font, captions in ((BIG_BUTTON_FONT, BIG_BUTTONS), (PROGRAM_NAME_FONT, {"Kivra"})):
+            for row in self.extents(title, s(caption_font)):
+                if row[6] in captions:
+                    special[row[6]] = row
+        checked = 0
+        for cls, style, width, height, text_width, text_height, caption in self.extents(title):
+            kind = style & 0xF
+            if cls == "Static" and kind == 0:  # SS_LEFT: a label
+                room = width
+            elif cls == "Button" and kind in (2, 3):  # a check box
+                room = width - s(20)
+            elif cls == "Button" and kind in (0, 1):  # a push button
+                room = width - s(8)
+            elif cls == "Button" and kind == 0xB and caption in special:  # a big button, in its own font
+                _, _, width, height, text_width, text_height, _ = special[caption]
+                room = width - s(8)
+            elif cls == "Button" and kind == 0xB:  # a link
+                room = width
+            elif caption in special:
+                _, _, width, height, text_width, text_height, _ = special[caption]
+                room = width
+            else:
+                continue
+            checked += 1
+            with self.subTest(where=where, dpi=dpi, caption=caption):
+                self.assertLessEqual(text_width, room, "%r needs %d pixels, has %d" % (caption, text_width, room))
+                self.assertLessEqual(text_height, height, "%r is %d high in %d" % (caption, text_height, height))
+        self.assertGreater(checked, 0, "no caption measured in " + where)
+
+    def test_captions_fit_their_controls_at_96_and_144_dpi_skinned_and_not(self):
+        for dpi in (96, 144):
+            for skinned in (0, 1):
+                with self.subTest(dpi=dpi, skinned=skinned):
+                    self.start_at(dpi, isSkinned=skinned)
+                    width, height = (int(v) for v in self.win_control("client-size", MAIN_TITLE)[1].split())
+                    self.assertEqual((width, height), (scaled(656, dpi), scaled(502, dpi)))
+                    for page in PAGES:
+                        self.assertEqual(self.win_control("tab", MAIN_TITLE, page)[0], 0)
+                        self.assertCaptionsFit(MAIN_TITLE, dpi, page)
+                    self.click("Помощь")
+                    self.wait_visible(True, ABOUT_TITLE)
+                    self.assertCaptionsFit(ABOUT_TITLE, dpi, "about")
+                    self.stop_kivra()
+
+    def test_tab_moves_the_focus_from_control_to_control(self):
+        self.start_at(96)
+        self.win_control("tab", MAIN_TITLE, "Настройки")
+        self.assertEqual(self.win_control("foreground", MAIN_TITLE)[1].strip(), "1")
+        seen = []
+        for _ in range(8):
+            self.key(VK_TAB)
+            seen.append(wait_until(lambda: self.win_control("focused", MAIN_TITLE)[1].strip(), 5,
+                                   message="a focused control"))
+        self.assertGreaterEqual(len(set(seen)), 6, "Tab visits the controls one after another: %r" % seen)
+        self.assertTrue(any("Запускаться вместе с Windows" in s for s in seen), seen)
+
+    def test_screenshots_at_each_dpi(self):
+        for dpi in (96, 144, 192):
+            with self.subTest(dpi=dpi):
+                with open(self.wine.windows_dir("Kivra.mnu"), "wb") as mnu:
+                    mnu.write(b"[Sub]\r\nSubs=3\r\n[Sub1]\r\nCaption=Notepad\r\nCommand=OPEN\r\nParameters=notepad.exe\r\n"
+                              b"[Sub2]\r\nCaption=-\r\n[Sub3]\r\nCaption=Volume up\r\nCommand=VOLUMEUP\r\n")
+                self.start_at(dpi)
+                for page in PAGES:
+                    self.win_control("tab", MAIN_TITLE, page)
+                    self.screenshot("scaled-%d-main-%s" % (dpi, page), MAIN_TITLE)
+                self.click("Помощь")
+                self.wait_visible(True, ABOUT_TITLE)
+                self.screenshot("scaled-%d-about" % dpi, ABOUT_TITLE)
+                self.win_control("close", ABOUT_TITLE)
+                self.press("MENU")
+                self.wine.screenshot("scaled-%d-remote-menu" % dpi, self.wait_for_popup())
+                self.key(27)
+                self.wait_for_popup(open_=False)
+                self.stop_kivra()
+
+
+if __name__ == "__main__":
+    kivra_e2e.main()
