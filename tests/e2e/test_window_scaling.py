@@ -14,7 +14,7 @@ PAGES = ("Функции", "Kivra menu", "Настройки")
 BIG_BUTTONS = {"Активен", "Не активен", "Помощь", "Свернуть", "Выход"}
 BIG_BUTTON_FONT = 19
 PROGRAM_NAME_FONT = 28  # "Kivra" beside the icon in the about window
-VK_TAB = 9
+VK_TAB, VK_RETURN, VK_SHIFT, VK_CONTROL = 9, 13, 16, 17
 
 _xvfb = None
 
@@ -123,17 +123,37 @@ class WindowScalingTest(KivraTestCase):
                     self.assertCaptionsFit(ABOUT_TITLE, dpi, "about")
                     self.stop_kivra()
 
-    def test_tab_moves_the_focus_from_control_to_control(self):
+    def focused(self):
+        return wait_until(lambda: self.win_control("focused", MAIN_TITLE)[1].strip(), 5, message="a focused control")
+
+    def test_keyboard_walks_the_main_window(self):
         self.start_at(96)
         self.win_control("tab", MAIN_TITLE, "Настройки")
         self.assertEqual(self.win_control("foreground", MAIN_TITLE)[1].strip(), "1")
         seen = []
-        for _ in range(8):
+        for _ in range(20):
             self.key(VK_TAB)
-            seen.append(wait_until(lambda: self.win_control("focused", MAIN_TITLE)[1].strip(), 5,
-                                   message="a focused control"))
-        self.assertGreaterEqual(len(set(seen)), 6, "Tab visits the controls one after another: %r" % seen)
-        self.assertTrue(any("Запускаться вместе с Windows" in s for s in seen), seen)
+            seen.append(self.focused())
+        # In reading order: the tabs, the page on show from the top, the big buttons, the rest.
+        tabs = seen.index("SysTabControl32")
+        walk = seen[tabs:] + seen[:tabs]
+        expected = ["SysTabControl32", "Button\tЗапускаться свёрнутым в трей", "Button\tЗапускаться вместе с Windows",
+                    "Button\tЗапускать WinLIRC при старте"]
+        self.assertEqual(walk[:4], expected, seen)
+        self.assertLess(walk.index("Button\tИспользовать скины"), walk.index("Button\tАктивен"), seen)
+        self.assertLess(walk.index("Button\tСохранить настройки"), walk.index("Button\tРежим настройки"), seen)
+        # Shift+Tab goes back; Enter presses the focused box; Ctrl+Tab turns to the next page.
+        self.assertEqual(self.win_control("key-chord", VK_SHIFT, VK_TAB)[0], 0)
+        self.assertEqual(self.focused(), seen[-2])
+        while self.focused() != "Button\tРежим настройки":
+            self.key(VK_TAB)
+        self.assertEqual(self.win_control("checked", MAIN_TITLE, "Режим настройки")[1].strip(), "0")
+        self.key(VK_RETURN)
+        wait_until(lambda: self.win_control("checked", MAIN_TITLE, "Режим настройки")[1].strip() == "1", 5,
+                   message="Enter to tick the focused box")
+        self.assertEqual(self.win_control("key-chord", VK_CONTROL, VK_TAB)[0], 0)
+        wait_until(lambda: self.win_control("tab-selected", MAIN_TITLE)[1].strip() == "Функции", 5,
+                   message="Ctrl+Tab to turn from the last page to the first")
 
     def test_screenshots_at_each_dpi(self):
         for dpi in (96, 144, 192):

@@ -12,7 +12,7 @@
 // client-size T, close T, sysmin T, visible T, foreground T, get-foreground, rect T,
 // tray-callback T LPARAM, key VK, select-grid T ROW COL, menu-popup-items, dialogs,
 // dialog-click TEXT BUTTON, combo-items T, combo-select T INDEX, text-extents T,
-// text-extents-at T HEIGHT, focused T.
+// text-extents-at T HEIGHT, focused T, key-chord MODIFIER-VK VK.
 //
 // Windows are named by title (whole title, letter case ignored, hidden windows too); controls
 // inside them by their text. Messages that carry pointers are given memory in the target
@@ -536,6 +536,16 @@ Result Focused(const Args& a) {
     return Line(Utf8(ClassOf(info.hwndFocus)) + "\t" + Utf8(WindowText(info.hwndFocus)));
 }
 
+// A key pressed while a modifier (VK_CONTROL, VK_SHIFT...) is held.
+Result KeyChord(const Args& a) {
+    const BYTE modifier = static_cast<BYTE>(Integer(a[0]));
+    const BYTE modifierScan = static_cast<BYTE>(MapVirtualKeyW(modifier, MAPVK_VK_TO_VSC));
+    keybd_event(modifier, modifierScan, 0, 0);
+    Key(Args{a[1]});
+    keybd_event(modifier, modifierScan, KEYEVENTF_KEYUP, 0);
+    return Line("ok");
+}
+
 struct Command {
     const wchar_t* name;
     size_t arity;
@@ -575,6 +585,7 @@ const Command kCommands[] = {
     {L"rect", 1, WindowRect},
     {L"tray-callback", 2, TrayCallback},
     {L"key", 1, Key},
+    {L"key-chord", 2, KeyChord},
     {L"text-extents", 1, TextExtents},
     {L"text-extents-at", 2, TextExtents},
     {L"focused", 1, Focused},

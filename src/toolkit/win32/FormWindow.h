@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "toolkit/Form.h"
 #include "toolkit/Scaling.h"
@@ -72,6 +73,8 @@ private:
     void applyDpi(int dpi);
     void fitFrame(const RECT* suggested);
     bool switchPage(bool backwards);
+    std::vector<HWND> tabOrder() const;
+    bool moveFocus(bool backwards);
     void applyScheme();
     void armTimer(std::size_t index);
     ChildPeer* peerOf(HWND window) const;
