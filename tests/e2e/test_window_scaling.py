@@ -108,20 +108,19 @@ class WindowScalingTest(KivraTestCase):
                 self.assertLessEqual(text_height, height, "%r is %d high in %d" % (caption, text_height, height))
         self.assertGreater(checked, 0, "no caption measured in " + where)
 
-    def test_captions_fit_their_controls_at_96_and_144_dpi_skinned_and_not(self):
-        for dpi in (96, 144):
-            for skinned in (0, 1):
-                with self.subTest(dpi=dpi, skinned=skinned):
-                    self.start_at(dpi, isSkinned=skinned)
-                    width, height = (int(v) for v in self.win_control("client-size", MAIN_TITLE)[1].split())
-                    self.assertEqual((width, height), (scaled(656, dpi), scaled(502, dpi)))
-                    for page in PAGES:
-                        self.assertEqual(self.win_control("tab", MAIN_TITLE, page)[0], 0)
-                        self.assertCaptionsFit(MAIN_TITLE, dpi, page)
-                    self.click("Помощь")
-                    self.wait_visible(True, ABOUT_TITLE)
-                    self.assertCaptionsFit(ABOUT_TITLE, dpi, "about")
-                    self.stop_kivra()
+    def test_captions_fit_their_controls_at_every_scale_skinned_and_not(self):
+        for dpi, skinned in ((96, 0), (96, 1), (120, 0), (144, 0), (144, 1), (192, 0)):
+            with self.subTest(dpi=dpi, skinned=skinned):
+                self.start_at(dpi, isSkinned=skinned)
+                width, height = (int(v) for v in self.win_control("client-size", MAIN_TITLE)[1].split())
+                self.assertEqual((width, height), (scaled(656, dpi), scaled(502, dpi)))
+                for page in PAGES:
+                    self.assertEqual(self.win_control("tab", MAIN_TITLE, page)[0], 0)
+                    self.assertCaptionsFit(MAIN_TITLE, dpi, page)
+                self.click("Помощь")
+                self.wait_visible(True, ABOUT_TITLE)
+                self.assertCaptionsFit(ABOUT_TITLE, dpi, "about")
+                self.stop_kivra()
 
     def focused(self):
         return wait_until(lambda: self.win_control("focused", MAIN_TITLE)[1].strip(), 5, message="a focused control")
