@@ -122,6 +122,18 @@ class WindowScalingTest(KivraTestCase):
                 self.assertCaptionsFit(ABOUT_TITLE, dpi, "about")
                 self.stop_kivra()
 
+    def test_a_window_moved_to_a_monitor_of_another_dpi_takes_its_scale(self):
+        self.start_at(96)
+        self.win_control("tab", MAIN_TITLE, "Функции")
+        for dpi in (144, 96):
+            with self.subTest(dpi=dpi):
+                self.assertEqual(self.win_control("dpi-changed", MAIN_TITLE, dpi)[1].strip(), "ok")
+                width, height = (int(v) for v in self.win_control("client-size", MAIN_TITLE)[1].split())
+                self.assertEqual((width, height), (scaled(656, dpi), scaled(502, dpi)))
+                rows = {row[6]: row for row in self.extents(MAIN_TITLE)}
+                self.assertEqual(rows["Добавить"][2:4], (scaled(110, dpi), scaled(26, dpi)))
+                self.screenshot("scaled-moved-to-%d" % dpi, MAIN_TITLE)
+
     def focused(self):
         return wait_until(lambda: self.win_control("focused", MAIN_TITLE)[1].strip(), 5, message="a focused control")
 

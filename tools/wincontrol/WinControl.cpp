@@ -12,7 +12,7 @@
 // client-size T, close T, sysmin T, visible T, foreground T, get-foreground, rect T,
 // tray-callback T LPARAM, key VK, select-grid T ROW COL, menu-popup-items, dialogs,
 // dialog-click TEXT BUTTON, combo-items T, combo-select T INDEX, text-extents T,
-// text-extents-at T HEIGHT, focused T, key-chord MODIFIER-VK VK.
+// text-extents-at T HEIGHT, focused T, key-chord MODIFIER-VK VK, dpi-changed T DPI.
 //
 // Windows are named by title (whole title, letter case ignored, hidden windows too); controls
 // inside them by their text. Messages that carry pointers are given memory in the target
@@ -536,6 +536,20 @@ Result Focused(const Args& a) {
     return Line(Utf8(ClassOf(info.hwndFocus)) + "\t" + Utf8(WindowText(info.hwndFocus)));
 }
 
+// Tells a window that its monitor's DPI changed, as Windows does when the window moves to a
+// monitor of another scale: WM_DPICHANGED with the suggested rectangle (the window's place).
+Result DpiChanged(const Args& a) {
+    HWND window = RequireTopLevel(a[0]);
+    const int dpi = Integer(a[1]);
+    RECT suggested{};
+    GetWindowRect(window, &suggested);
+    RemoteBuffer buffer(window, sizeof suggested);
+    if (!buffer.ok()) return {"cannot reach the window's process\n", 1};
+    buffer.write(&suggested, sizeof suggested);
+    constexpr UINT kDpiChanged = 0x02E0;
+    return Line(SendWithLimit(window, kDpiChanged, MAKEWPARAM(dpi, dpi), buffer.param()));
+}
+
 // A key pressed while a modifier (VK_CONTROL, VK_SHIFT...) is held.
 Result KeyChord(const Args& a) {
     const BYTE modifier = static_cast<BYTE>(Integer(a[0]));
@@ -586,6 +600,7 @@ const Command kCommands[] = {
     {L"tray-callback", 2, TrayCallback},
     {L"key", 1, Key},
     {L"key-chord", 2, KeyChord},
+    {L"dpi-changed", 2, DpiChanged},
     {L"text-extents", 1, TextExtents},
     {L"text-extents-at", 2, TextExtents},
     {L"focused", 1, Focused},

@@ -101,11 +101,22 @@ void FormWindow::fitFrame(const RECT* suggested) {
         y = work.top + std::max(0L, (work.bottom - work.top - height) / 2);
     }
     SetWindowPos(window_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame may differ from the computed one (a system that draws it at another DPI than
+    // the window's): the client area is what must come out right.
+    RECT client{};
+    GetClientRect(window_, &client);
+    const int missingWidth = scaled(form_.style().clientWidth) - client.right;
+    const int missingHeight = scaled(form_.style().clientHeight) - client.bottom;
+    if (missingWidth != 0 || missingHeight != 0)
+        SetWindowPos(window_, nullptr, 0, 0, width + missingWidth, height + missingHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void FormWindow::applyDpi(int dpi) {
+// The window takes its new size first: the status bar fits itself to it when it rescales.
+void FormWindow::applyDpi(int dpi, const RECT* suggested) {
     if (dpi <= 0 || dpi == dpi_) return;
     dpi_ = dpi;
+    fitFrame(suggested);
     // The controls hold the old font until each has the new one.
     UniqueGdiObject previous = std::move(guiFont_);
     guiFont_ = CreateMessageFont(dpi_);
@@ -429,8 +440,7 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProcW(window_, message, wParam, lParam);
         case WM_DPICHANGED:
             // The window moved to a monitor of another DPI (or the user changed the scale).
-            applyDpi(HIWORD(wParam));
-            fitFrame(reinterpret_cast<const RECT*>(lParam));
+            applyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
             return 0;
         case kDeferredActivation:
             if (GetActiveWindow() == window_)

@@ -70,7 +70,7 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void realizeChildren(Control& parent, HWND container, POINT logicalOffset);
     void realizeControl(Control& control, HWND container, Rect logical, Rect at);
-    void applyDpi(int dpi);
+    void applyDpi(int dpi, const RECT* suggested);
     void fitFrame(const RECT* suggested);
     bool switchPage(bool backwards);
     std::vector<HWND> tabOrder() const;
