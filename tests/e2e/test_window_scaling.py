@@ -185,6 +185,10 @@ class WindowScalingTest(KivraTestCase):
                 self.key(27)
                 self.wait_for_popup(open_=False)
                 self.stop_kivra()
+        self.start_at(144, isSkinned=1, interface={"Skin": "Marine"})
+        for page in PAGES:
+            self.win_control("tab", MAIN_TITLE, page)
+            self.screenshot("scaled-144-skinned-main-%s" % page, MAIN_TITLE)
 
 
 if __name__ == "__main__":
