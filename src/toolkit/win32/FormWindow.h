@@ -58,9 +58,9 @@ public:
     // The system's message font at the form's DPI: the font of every control without its own.
     HFONT guiFont() const { return static_cast<HFONT>(guiFont_.get()); }
 
-    // Keyboard navigation for a message the loop is about to dispatch to this form or one of
-    // its controls: Tab and Shift+Tab, Enter on a button, Ctrl+Tab between pages. True when
-    // the message was handled (it must not be dispatched again).
+    // Keyboard navigation (KeyboardNavigation.cpp) for a message the loop is about to dispatch
+    // to this form or one of its controls: Tab and Shift+Tab, Enter on a button, Ctrl+Tab
+    // between pages. True when the message was handled (it must not be dispatched again).
     bool navigate(MSG& message);
     // The form whose window holds the given window, if any.
     static FormWindow* of(HWND window);
