@@ -134,8 +134,27 @@ class WindowScalingTest(KivraTestCase):
                 self.assertEqual(rows["Добавить"][2:4], (scaled(110, dpi), scaled(26, dpi)))
                 self.screenshot("scaled-moved-to-%d" % dpi, MAIN_TITLE)
 
-    def focused(self):
-        return wait_until(lambda: self.win_control("focused", MAIN_TITLE)[1].strip(), 5, message="a focused control")
+    def focused(self, title=MAIN_TITLE):
+        return wait_until(lambda: self.win_control("focused", title)[1].strip(), 5, message="a focused control")
+
+    def test_about_window_links_open_the_settings_folder_and_the_menu_file(self):
+        with open(self.wine.windows_dir("Kivra.mnu"), "wb") as mnu:
+            mnu.write(b"[Sub]\r\nSubs=0\r\n")
+        self.start_at(96)
+        self.click("Помощь")
+        self.wait_visible(True, ABOUT_TITLE)
+        self.assertEqual(self.win_control("foreground", ABOUT_TITLE)[1].strip(), "1")
+        # Tab walks the about window too; Enter on the focused link follows it.
+        for _ in range(6):
+            if self.focused(ABOUT_TITLE) == "Button\tФайл меню Kivra":
+                break
+            self.key(VK_TAB)
+        self.assertEqual(self.focused(ABOUT_TITLE), "Button\tФайл меню Kivra")
+        self.key(VK_RETURN)
+        wait_until(lambda: self.win_control("find-class", "Notepad")[0] == 0, 15, message="Notepad with the menu file")
+        self.click("Папка настроек и привязок", ABOUT_TITLE)
+        wait_until(lambda: self.win_control("find-class", "ExplorerWClass")[0] == 0, 15,
+                   message="Explorer with the settings folder")
 
     def test_keyboard_walks_the_main_window(self):
         self.start_at(96)
