@@ -138,7 +138,9 @@ void FormWindow::realizeChildren(Control& parent, HWND container, POINT logicalO
         logical.y += logicalOffset.y;
         const Rect at = scaled(logical);
         realizeControl(control, container, logical, at);
-        if (auto* peer = dynamic_cast<ChildPeer*>(control.peer())) peer->setLayout(logical);
+        // The status bar has no place of its own: it keeps to the bottom of the window.
+        auto* peer = dynamic_cast<ChildPeer*>(control.peer());
+        if (peer && control.kind() != ControlKind::StatusBar) peer->setLayout(logical);
     }
 }
 
