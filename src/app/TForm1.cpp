@@ -1,6 +1,7 @@
 // The main window's life cycle, and the handlers that forward to the binding table and the
 // remote menu.
 #include "app/TForm1.h"
+#include "app/TForm2.h"
 
 #include "bindings/BindingFiles.h"
 #include "platform/WindowsConstants.h"
@@ -17,9 +18,28 @@ void TForm1::RunStartupStep(const std::function<void()>& step) {
     }
 }
 
-void TForm1::setAboutWindow(ui::Form& about) {
+void TForm1::setAboutWindow(TForm2& about) {
     aboutWindow_ = &about;
     skins_.addForm(about);
+    about.sLabel7.onClick = [this] { OpenSettingsFolder(); };
+    about.sLabel8.onClick = [this] { OpenMenuFile(); };
+}
+
+// A bare settings file name lives where the profile service keeps it: the Windows directory.
+std::string TForm1::SettingsFolder() { return platform_.shell.specialFolderPath(handle(), kCsidlWindows); }
+
+std::string TForm1::MenuFileInUse() {
+    const std::string& file = sOpenDialog1.fileName;
+    const bool hasFolder = file.find_first_of("\\/:") != std::string::npos;
+    return hasFolder ? file : platform_.shell.specialFolderPath(handle(), kCsidlWindows) + "\\" + file;
+}
+
+void TForm1::OpenSettingsFolder() {
+    platform_.shell.execute(handle(), "open", "explorer.exe", "\"" + SettingsFolder() + "\"", "", kSwShowNormal);
+}
+
+void TForm1::OpenMenuFile() {
+    platform_.shell.execute(handle(), "open", "notepad.exe", "\"" + MenuFileInUse() + "\"", "", kSwShowNormal);
 }
 
 // Start-up, in this order. The window exists already (realised before this runs), so the

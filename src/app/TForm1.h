@@ -24,6 +24,8 @@
 
 namespace kivra {
 
+class TForm2;
+
 // The main window's title, which is also the key of the single-instance rule.
 inline constexpr char kMainWindowTitle[] = "Kivra 0.91 beta";
 inline constexpr char kSettingsFile[] = "Kivra.ini";
@@ -44,8 +46,16 @@ public:
     bool FormClose();     // saves the settings; false keeps the window open
     void FormDestroy();   // removes the tray icon
 
-    // The about window, shown by "Помощь" and painted by the skin engine like this one.
-    void setAboutWindow(ui::Form& about);
+    // The about window, shown by "Помощь" and painted by the skin engine like this one; its
+    // links open the settings folder and the menu file in use.
+    void setAboutWindow(TForm2& about);
+    // The folder that holds the settings file (and, with it, where the user looks for the
+    // program's own files), with no trailing separator.
+    std::string SettingsFolder();
+    // The menu file in use as a full path: a bare name is where the profile service looks.
+    std::string MenuFileInUse();
+    void OpenSettingsFolder();  // in Explorer
+    void OpenMenuFile();        // in Notepad
     // The message Explorer broadcasts when the taskbar comes back ("TaskbarCreated"); the
     // tray icon is added again when it arrives. 0: none registered.
     unsigned taskbarCreatedMessage = 0;

@@ -47,6 +47,9 @@ GroupBox::GroupBox(std::string name, Control* parent, Rect bounds, const std::st
     setCaption(caption);
 }
 
+Image::Image(std::string name, Control* parent, Rect bounds)
+    : Control(ControlKind::Image, std::move(name), parent, bounds) {}
+
 Button::Button(std::string name, Control* parent, Rect bounds, const std::string& caption, ControlKind kind)
     : Control(kind, std::move(name), parent, bounds) {
     setCaption(caption);

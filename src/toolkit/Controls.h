@@ -32,7 +32,7 @@ public:
 
 enum class ControlKind {
     Form, Page, PageControl, Label, Button, SpeedButton, CheckBox, SpinEdit, Edit, Grid, HotKey,
-    StatusBar, TreeView, ComboBox, GroupBox, Memo
+    StatusBar, TreeView, ComboBox, GroupBox, Memo, Image, Link
 };
 
 class Control {
@@ -85,6 +85,8 @@ public:
     GroupBox(std::string name, Control* parent, Rect bounds, const std::string& caption = {});
 };
 
+// A push button; also the big speed buttons (SpeedButton) and links (Link: an underlined
+// caption that runs onClick when clicked, or pressed with Space or Enter).
 class Button : public Control {
 public:
     Button(std::string name, Control* parent, Rect bounds, const std::string& caption,
@@ -94,6 +96,12 @@ public:
 };
 
 // A check box runs its click action whenever its state changes, also when the program sets it.
+// The program's icon, drawn at the size of its bounds.
+class Image : public Control {
+public:
+    Image(std::string name, Control* parent, Rect bounds);
+};
+
 class CheckBox : public Control {
 public:
     CheckBox(std::string name, Control* parent, Rect bounds, const std::string& caption, bool checked);

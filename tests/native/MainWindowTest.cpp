@@ -443,6 +443,28 @@ TEST_F(MainWindowTest, HelpShowsTheAboutWindowWhichOkAndCloseHide) {
     EXPECT_FALSE(aboutPeer->destroyed) << "it lives until the program ends";
 }
 
+// The about window's links lead to the user's own files: the folder of the settings in
+// Explorer, the menu file in use in Notepad (a bare name where the profile service finds it).
+TEST_F(MainWindowTest, AboutLinksOpenTheSettingsFolderAndTheMenuFileInUse) {
+    fake.shell.folders[kCsidlWindows] = "C:\\WINDOWS";
+    const struct { std::string menuPath; std::string opened; } cases[] = {
+        {"", "\"C:\\WINDOWS\\Kivra.mnu\""},
+        {"MyMenu.mnu", "\"C:\\WINDOWS\\MyMenu.mnu\""},
+        {"D:\\Menus\\Home.mnu", "\"D:\\Menus\\Home.mnu\""},
+    };
+    for (const auto& c : cases) {
+        SetSettings(c.menuPath.empty() ? "" : "[Common]\nMenuPath=" + c.menuPath + "\n");
+        StartUp();
+        fake.log.clear();
+        about->sLabel7.click();
+        about->sLabel8.click();
+        EXPECT_EQ(Calls("ShellExecute"),
+                  (std::vector<std::string>{"ShellExecute(4096,\"open\",explorer.exe,\"C:\\WINDOWS\",,1)",
+                                            "ShellExecute(4096,\"open\",notepad.exe," + c.opened + ",,1)"}))
+            << c.menuPath;
+    }
+}
+
 TEST_F(MainWindowTest, HelpTextHasItsFourSections) {
     std::string text;
     for (const std::string& line : AboutHelpText()) text += line + "\n";

@@ -11,7 +11,8 @@
 // checked T TEXT, check T TEXT 0|1, status T, tab T TEXT, tab-selected T, children T,
 // client-size T, close T, sysmin T, visible T, foreground T, get-foreground, rect T,
 // tray-callback T LPARAM, key VK, select-grid T ROW COL, menu-popup-items, dialogs,
-// dialog-click TEXT BUTTON, combo-items T, combo-select T INDEX.
+// dialog-click TEXT BUTTON, combo-items T, combo-select T INDEX, text-extents T,
+// text-extents-at T HEIGHT, focused T, key-chord MODIFIER-VK VK, dpi-changed T DPI.
 //
 // Windows are named by title (whole title, letter case ignored, hidden windows too); controls
 // inside them by their text. Messages that carry pointers are given memory in the target
@@ -493,6 +494,72 @@ Result Key(const Args& a) {
     return Line("ok");
 }
 
+// Every visible child with a text: its class, style, client width and height, and the extent of
+// its text on one line in the system's message font, or in a font of that face HEIGHT pixels
+// high. Fonts of another process mean nothing here, so the tool makes the same font itself.
+Result TextExtents(const Args& a) {
+    HWND top = RequireTopLevel(a[0]);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    LOGFONTW logFont = metrics.lfMessageFont;
+    if (a.size() > 1) logFont.lfHeight = -Integer(a[1]);
+    HFONT font = CreateFontIndirectW(&logFont);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font);
+    std::string text;
+    for (HWND child : Descendants(top, [](HWND window) { return IsWindowVisible(window) != FALSE; })) {
+        const std::wstring caption = WindowText(child);
+        if (caption.empty()) continue;
+        RECT client{};
+        GetClientRect(child, &client);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+        char numbers[96];
+        std::snprintf(numbers, sizeof numbers, "\t%08lX\t%ld\t%ld\t%ld\t%ld\t", GetWindowLongW(child, GWL_STYLE),
+                      client.right, client.bottom, extent.cx, extent.cy);
+        text += Utf8(ClassOf(child)) + numbers + Utf8(caption) + "\n";
+    }
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return {text, 0};
+}
+
+// The window that has the keyboard focus in the thread of the given window: class and text.
+Result Focused(const Args& a) {
+    HWND top = RequireTopLevel(a[0]);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) || !info.hwndFocus)
+        return {"no focus\n", 1};
+    return Line(Utf8(ClassOf(info.hwndFocus)) + "\t" + Utf8(WindowText(info.hwndFocus)));
+}
+
+// Tells a window that its monitor's DPI changed, as Windows does when the window moves to a
+// monitor of another scale: WM_DPICHANGED with the suggested rectangle (the window's place).
+Result DpiChanged(const Args& a) {
+    HWND window = RequireTopLevel(a[0]);
+    const int dpi = Integer(a[1]);
+    RECT suggested{};
+    GetWindowRect(window, &suggested);
+    RemoteBuffer buffer(window, sizeof suggested);
+    if (!buffer.ok()) return {"cannot reach the window's process\n", 1};
+    buffer.write(&suggested, sizeof suggested);
+    constexpr UINT kDpiChanged = 0x02E0;
+    return Line(SendWithLimit(window, kDpiChanged, MAKEWPARAM(dpi, dpi), buffer.param()));
+}
+
+// A key pressed while a modifier (VK_CONTROL, VK_SHIFT...) is held.
+Result KeyChord(const Args& a) {
+    const BYTE modifier = static_cast<BYTE>(Integer(a[0]));
+    const BYTE modifierScan = static_cast<BYTE>(MapVirtualKeyW(modifier, MAPVK_VK_TO_VSC));
+    keybd_event(modifier, modifierScan, 0, 0);
+    Key(Args{a[1]});
+    keybd_event(modifier, modifierScan, KEYEVENTF_KEYUP, 0);
+    return Line("ok");
+}
+
 struct Command {
     const wchar_t* name;
     size_t arity;
@@ -532,6 +599,11 @@ const Command kCommands[] = {
     {L"rect", 1, WindowRect},
     {L"tray-callback", 2, TrayCallback},
     {L"key", 1, Key},
+    {L"key-chord", 2, KeyChord},
+    {L"dpi-changed", 2, DpiChanged},
+    {L"text-extents", 1, TextExtents},
+    {L"text-extents-at", 2, TextExtents},
+    {L"focused", 1, Focused},
     {L"select-grid", 3,
      [](const Args& a) { return SelectGridCell(RequireTopLevel(a[0]), Integer(a[1]), Integer(a[2])); }},
     {L"menu-popup-items", 0, [](const Args&) { return PopupMenuItems(); }},

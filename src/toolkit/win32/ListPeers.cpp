@@ -21,12 +21,22 @@ using kivra::win32::Wide;
 
 StatusBarPeer::StatusBarPeer(FormWindow& form, StatusBar& bar, HWND container) : ChildPeer(form, bar), bar_(bar) {
     adopt(CreateChild(STATUSCLASSNAMEW, L"", CCS_BOTTOM, 0, container, Rect{}));
+    setParts();
+    SetWindowSubclass(window_, &StatusBarPeer::subclass, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void StatusBarPeer::setParts() {
     std::vector<int> rightEdges;
     int edge = 0;
-    for (int width : bar.panelWidths()) rightEdges.push_back(edge += width);
+    for (int width : ScaleWidths(bar_.panelWidths(), form_.dpi())) rightEdges.push_back(edge += width);
     if (!rightEdges.empty()) rightEdges.back() = -1;  // the last panel takes the rest
     SendMessageW(window_, SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
-    SetWindowSubclass(window_, &StatusBarPeer::subclass, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void StatusBarPeer::rescale() {
+    ChildPeer::rescale();
+    setParts();
+    SendMessageW(window_, WM_SIZE, 0, 0);  // the bar takes the height of its new font
 }
 
 StatusBarPeer::~StatusBarPeer() {
@@ -91,7 +101,7 @@ void StatusBarPeer::paint() {
         SendMessageW(window_, SB_GETRECT, i, reinterpret_cast<LPARAM>(&panel));
         const std::wstring text = Wide(bar_.panel(static_cast<int>(i)));
         RECT textArea = panel;
-        textArea.left += 3;
+        textArea.left += form_.scaled(3);
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textArea,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         if (i + 1 < panels) {
@@ -108,7 +118,7 @@ void StatusBarPeer::paint() {
 
 TreeViewPeer::TreeViewPeer(FormWindow& form, TreeView& tree, HWND container, Rect at)
     : ChildPeer(form, tree), tree_(tree) {
-    adopt(CreateChild(WC_TREEVIEWW, L"", TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+    adopt(CreateChild(WC_TREEVIEWW, L"", TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP | WS_GROUP,
                       WS_EX_CLIENTEDGE, container, at));
 }
 
@@ -145,7 +155,16 @@ void TreeViewPeer::schemeChanged() {
 PageControlPeer::PageControlPeer(FormWindow& form, PageControl& pages, HWND container, Rect at)
     : ChildPeer(form, pages), pages_(pages), bounds_(at) {
     // Clipping its siblings keeps the tab control from painting over the pages laid on it.
-    adopt(CreateChild(WC_TABCONTROLW, L"", WS_CLIPSIBLINGS, 0, container, at));
+    adopt(CreateChild(WC_TABCONTROLW, L"", WS_CLIPSIBLINGS | WS_TABSTOP | WS_GROUP, 0, container, at));
+}
+
+void PageControlPeer::rescale() {
+    ChildPeer::rescale();
+    bounds_ = placement();
+    const Rect area = pageArea();
+    for (Page* page : pages_.pages())
+        SetWindowPos(reinterpret_cast<HWND>(page->handle()), nullptr, area.x, area.y, area.width, area.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Rect PageControlPeer::pageArea() const {
