@@ -72,15 +72,30 @@ void TForm1::FormActivate() {
 }
 
 bool TForm1::FormClose() {
+    if (sessionEnded_) return true;  // kept already, and no box may come up now
     try {
         SaveConfiguration();
     } catch (const KivraError& error) {
-        // The settings could not be kept: say so and stay open, so the user can fix the
-        // cause and close again.
+        // The settings could not be kept: say so, then let the user choose between quitting
+        // anyway and staying open to fix the cause and close again. Without the choice a user
+        // who may not write the settings could never quit.
         ReportError(error.what());
-        return false;
+        return platform_.windows.askYesNo(ApplicationTitle(platform_.files.executablePath()),
+                                          kQuitWithoutSavingQuestion);
     }
     return true;
+}
+
+// Windows is ending the session and may end the process any moment after this returns: the
+// settings are kept as a close keeps them, but no message box may stop the session's end,
+// so a refused write goes unreported.
+void TForm1::EndSession() {
+    try {
+        SaveConfiguration();
+    } catch (const KivraError&) {
+    }
+    sessionEnded_ = true;
+    FormDestroy();
 }
 
 void TForm1::FormDestroy() { platform_.tray.removeIcon(handle(), kTrayIconId); }

@@ -1,6 +1,7 @@
 #include "toolkit/win32/ButtonPeers.h"
 
 #include "platform/win32/WideText.h"
+#include "platform/win32/SystemLibraries.h"
 #include "toolkit/win32/FormWindow.h"
 
 namespace kivra::ui::win32 {
@@ -18,11 +19,11 @@ void LabelPeer::sync() {
 
 GroupBoxPeer::GroupBoxPeer(FormWindow& form, GroupBox& box, HWND container, Rect at) : ChildPeer(form, box) {
     adopt(CreateChild(WC_BUTTONW, L"", BS_GROUPBOX, 0, container, at));
-    SetWindowSubclass(window_, &GroupBoxPeer::paintInScheme, 1, reinterpret_cast<DWORD_PTR>(this));
+    kivra::win32::late::SetWindowSubclass(window_, &GroupBoxPeer::paintInScheme, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
 GroupBoxPeer::~GroupBoxPeer() {
-    if (IsWindow(window_)) RemoveWindowSubclass(window_, &GroupBoxPeer::paintInScheme, 1);
+    if (IsWindow(window_)) kivra::win32::late::RemoveWindowSubclass(window_, &GroupBoxPeer::paintInScheme, 1);
 }
 
 LRESULT CALLBACK GroupBoxPeer::paintInScheme(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -32,7 +33,7 @@ LRESULT CALLBACK GroupBoxPeer::paintInScheme(HWND window, UINT message, WPARAM w
         peer->paint();
         return 0;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return kivra::win32::late::DefSubclassProc(window, message, wParam, lParam);
 }
 
 void GroupBoxPeer::paint() {

@@ -4,6 +4,7 @@
 
 #include "platform/win32/MessageBoundary.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/SystemLibraries.h"
 #include "toolkit/win32/FormWindow.h"
 
 namespace kivra::ui::win32 {
@@ -26,11 +27,11 @@ StatusBarPeer::StatusBarPeer(FormWindow& form, StatusBar& bar, HWND container) :
     for (int width : bar.panelWidths()) rightEdges.push_back(edge += width);
     if (!rightEdges.empty()) rightEdges.back() = -1;  // the last panel takes the rest
     SendMessageW(window_, SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
-    SetWindowSubclass(window_, &StatusBarPeer::subclass, 1, reinterpret_cast<DWORD_PTR>(this));
+    kivra::win32::late::SetWindowSubclass(window_, &StatusBarPeer::subclass, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
 StatusBarPeer::~StatusBarPeer() {
-    if (IsWindow(window_)) RemoveWindowSubclass(window_, &StatusBarPeer::subclass, 1);
+    if (IsWindow(window_)) kivra::win32::late::RemoveWindowSubclass(window_, &StatusBarPeer::subclass, 1);
 }
 
 void StatusBarPeer::sync() {
@@ -69,7 +70,7 @@ LRESULT CALLBACK StatusBarPeer::subclass(HWND window, UINT message, WPARAM wPara
             return 0;
         }
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return kivra::win32::late::DefSubclassProc(window, message, wParam, lParam);
 }
 
 void StatusBarPeer::paint() {
