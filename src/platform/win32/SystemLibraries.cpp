@@ -13,6 +13,10 @@ void RestrictLibrarySearch() {
     if (setDefaultDllDirectories) setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     // Older systems: at least the current directory leaves the search.
     SetDllDirectoryW(L"");
+    // The visual styles draw with msimg32, which uxtheme loads late by bare name, and a late
+    // load of a system DLL may still look in the program's folder (Windows 7 without its
+    // search update, Wine). Loaded from the system folder now, it is found already loaded.
+    SystemLibrary(L"msimg32.dll");
 }
 
 HMODULE SystemLibrary(const wchar_t* name) {

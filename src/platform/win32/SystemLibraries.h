@@ -11,7 +11,8 @@
 
 namespace kivra::win32 {
 
-// Restricts this process's DLL search to the system folder. The first thing the program does.
+// Restricts this process's DLL search to the system folder, and takes the DLLs that system
+// DLLs load late by bare name from there. The first thing the program does.
 void RestrictLibrarySearch();
 
 // The DLL of that bare name from the system folder; null when it is missing. Each call takes
