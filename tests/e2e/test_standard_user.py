@@ -13,6 +13,11 @@ from kivra_e2e import SAVE_BINDINGS, SETUP_MODE, KivraTestCase, wait_until
 F7 = 118
 
 
+def read_bytes(path):
+    with open(path, "rb") as data:
+        return data.read()
+
+
 def setUpModule():
     kivra_e2e.standard_user_session()
 
@@ -72,6 +77,27 @@ class StandardUserTest(KivraTestCase):
         self.assertEqual([e.short for e in self.settled_keys()], [(F7, "down"), (F7, "up")])
         self.assertEqual(self.stop_kivra(), 0)
         self.assertEqual(self.dialogs(), [])
+
+    def test_settings_of_an_earlier_version_are_taken_over_from_the_newer_file(self):
+        # What an earlier version left: Kivra.ini in the Windows directory, and the newer copy
+        # Windows made of it in the user's VirtualStore while redirecting that version's writes.
+        store = self.wine.drive_c("users", self.wine.user, "AppData", "Local", "VirtualStore", "Windows", "Kivra.ini")
+        self.write_settings(KeyboardDelay=300)
+        os.makedirs(os.path.dirname(store), exist_ok=True)
+        shutil.move(self.settings_path(), store)
+        self.addCleanup(shutil.rmtree, os.path.dirname(os.path.dirname(store)), True)
+        self.write_settings(KeyboardDelay=200)
+        shutil.move(self.settings_path(), self.wine.windows_dir("Kivra.ini"))
+        hour_ago = time.time() - 3600
+        os.utime(self.wine.windows_dir("Kivra.ini"), (hour_ago, hour_ago))
+        old = {path: read_bytes(path) for path in (store, self.wine.windows_dir("Kivra.ini"))}
+
+        self.start_kivra()
+        self.wait_connected()
+        self.assertEqual(self.stop_kivra(), 0)
+        self.assertEqual(self.read_settings()["Common"]["KeyboardDelay"], "300")
+        for path, data in old.items():
+            self.assertEqual(read_bytes(path), data, "%s stays as it was" % path)
 
 
 if __name__ == "__main__":
