@@ -18,13 +18,16 @@ constexpr char kWindowsSettings[] = "C:\\Windows\\Kivra.ini";
 constexpr char kVirtualStoreSettings[] = "C:\\Users\\anna\\AppData\\Local\\VirtualStore\\Windows\\Kivra.ini";
 constexpr char kProgramFolder[] = "C:\\Program Files\\Kivra\\";
 
+// A user with the usual folders, running the program from kProgramFolder.
+void GiveUserFolders(fake::FakeFiles& files) {
+    files.roamingAppData = kRoaming;
+    files.localAppData = "C:\\Users\\anna\\AppData\\Local\\";
+    files.directory = kProgramFolder;
+}
+
 class FilePlacesTest : public ::testing::Test {
 protected:
-    FilePlacesTest() {
-        files.roamingAppData = kRoaming;
-        files.localAppData = "C:\\Users\\anna\\AppData\\Local\\";
-        files.directory = kProgramFolder;
-    }
+    FilePlacesTest() { GiveUserFolders(files); }
     // An old file with its contents and its time of change.
     void Old(const std::string& path, const std::string& text, std::uint64_t time) {
         files.contents[path] = text;
@@ -53,8 +56,7 @@ TEST_F(FilePlacesTest, OldSettingsAreTakenOverFromTheNewerFileAndLeftAsTheyWere)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fake::FakePlatform local;
-        local.files.roamingAppData = kRoaming;
-        local.files.localAppData = "C:\\Users\\anna\\AppData\\Local\\";
+        GiveUserFolders(local.files);
         auto old = [&](const char* path, const char* text, std::optional<std::uint64_t> time) {
             if (!time) return;
             local.files.contents[path] = text;
@@ -124,8 +126,7 @@ TEST_F(FilePlacesTest, BindingFilesLiveBesideAWritableExecutableElsePerUser) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fake::FakePlatform local;
-        local.files.roamingAppData = kRoaming;
-        local.files.directory = kProgramFolder;
+        GiveUserFolders(local.files);
         if (!c.programFolderWritable) local.files.readOnlyFolders.insert(kProgramFolder);
         if (c.userButtons) local.files.contents[std::string(kUserFolder) + kButtonsFile] = "";
         if (c.userKeyTexts) local.files.contents[std::string(kUserFolder) + kKeyTextsFile] = "";
