@@ -25,11 +25,17 @@ void TForm1::setAboutWindow(TForm2& about) {
     about.sLabel8.onClick = [this] { OpenMenuFile(); };
 }
 
-// A bare settings file name lives where the profile service keeps it: the Windows directory.
-std::string TForm1::SettingsFolder() { return platform_.shell.specialFolderPath(handle(), kCsidlWindows); }
+// The per-user folder holds the settings (and the bindings of a copy in a folder its user may
+// not write); without one the settings are a bare name, kept in the Windows directory.
+std::string TForm1::SettingsFolder() {
+    std::string folder = FilePlaces(platform_.files).userFolder();
+    if (folder.empty()) return platform_.shell.specialFolderPath(handle(), kCsidlWindows);
+    folder.pop_back();  // a backslash before the closing quote would escape it on a command line
+    return folder;
+}
 
 std::string TForm1::MenuFileInUse() {
-    const std::string& file = sOpenDialog1.fileName;
+    const std::string file = FilePlaces(platform_.files).menuFile(sOpenDialog1.fileName);
     const bool hasFolder = file.find_first_of("\\/:") != std::string::npos;
     return hasFolder ? file : platform_.shell.specialFolderPath(handle(), kCsidlWindows) + "\\" + file;
 }
@@ -92,15 +98,30 @@ void TForm1::FormActivate() {
 }
 
 bool TForm1::FormClose() {
+    if (sessionEnded_) return true;  // kept already, and no box may come up now
     try {
         SaveConfiguration();
     } catch (const KivraError& error) {
-        // The settings could not be kept: say so and stay open, so the user can fix the
-        // cause and close again.
+        // The settings could not be kept: say so, then let the user choose between quitting
+        // anyway and staying open to fix the cause and close again. Without the choice a user
+        // who may not write the settings could never quit.
         ReportError(error.what());
-        return false;
+        return platform_.windows.askYesNo(ApplicationTitle(platform_.files.executablePath()),
+                                          kQuitWithoutSavingQuestion);
     }
     return true;
+}
+
+// Windows is ending the session and may end the process any moment after this returns: the
+// settings are kept as a close keeps them, but no message box may stop the session's end,
+// so a refused write goes unreported.
+void TForm1::EndSession() {
+    try {
+        SaveConfiguration();
+    } catch (const KivraError&) {
+    }
+    sessionEnded_ = true;
+    FormDestroy();
 }
 
 void TForm1::FormDestroy() { platform_.tray.removeIcon(handle(), kTrayIconId); }

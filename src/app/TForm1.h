@@ -18,6 +18,7 @@
 #include "link/SignalReception.h"
 #include "link/WinLircLink.h"
 #include "menu/RemoteMenu.h"
+#include "platform/FilePlaces.h"
 #include "platform/Platform.h"
 #include "toolkit/Form.h"
 #include "platform/WindowsConstants.h"
@@ -28,7 +29,7 @@ class TForm2;
 
 // The main window's title, which is also the key of the single-instance rule.
 inline constexpr char kMainWindowTitle[] = "Kivra 0.91 beta";
-inline constexpr char kSettingsFile[] = "Kivra.ini";
+inline constexpr char kQuitWithoutSavingQuestion[] = "Не удалось сохранить настройки. Выйти без сохранения?";
 inline constexpr char kTrayTip[] = "Kivra v0.91 beta";
 inline constexpr unsigned kTrayIconId = 1;
 inline constexpr unsigned kTrayCallbackMessage = 1147;  // WM_USER + 123
@@ -45,6 +46,7 @@ public:
     void FormActivate();  // the start-in-tray step
     bool FormClose();     // saves the settings; false keeps the window open
     void FormDestroy();   // removes the tray icon
+    void EndSession();    // the session ends: saves the settings silently, removes the tray icon
 
     // The about window, shown by "Помощь" and painted by the skin engine like this one; its
     // links open the settings folder and the menu file in use.
@@ -214,6 +216,7 @@ private:
     bool skinListGuard_ = false;
     bool formShown_ = false;
     bool activationHeld_ = false;
+    bool sessionEnded_ = false;
     ui::Form* aboutWindow_ = nullptr;
 
 public:

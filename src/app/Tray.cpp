@@ -29,6 +29,12 @@ bool TForm1::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_
         GoToTray(true);
         return true;
     }
+    // The session is ending (log-off, restart, shut-down). WM_QUERYENDSESSION is left to the
+    // default answer, yes; nothing here may hold the session up.
+    if (message == kWmEndSession) {
+        if (wParam) EndSession();
+        return true;
+    }
     // Explorer came back (after a crash or a restart) with an empty tray.
     if (taskbarCreatedMessage != 0 && message == taskbarCreatedMessage) {
         AddTrayIcon();

@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "bindings/BindingTable.h"
+#include "platform/FilePlaces.h"
 #include "platform/TextCodec.h"
 #include "toolkit/ErrorReport.h"
 
 namespace kivra {
 namespace {
-
-constexpr char kButtonsFile[] = "LIRCAC.LST";   // column 1 of rows 0 to 44
-constexpr char kKeyTextsFile[] = "LIRCHT.LST";  // column 0 of rows 25 to 44
 
 // Each line is one short cell (a button or key name). A longer line, which only a damaged or
 // foreign file holds, is cut to this many bytes and still counts as one line.
@@ -56,8 +54,9 @@ void Write(Files& files, const std::string& path, const std::string& bytes) {
 }  // namespace
 
 void LoadBindingFiles(Files& files, ui::Grid& grid) {
-    const std::string buttonsPath = files.executableDirectory() + kButtonsFile;
-    const std::string keyTextsPath = files.executableDirectory() + kKeyTextsFile;
+    const std::string folder = FilePlaces(files).bindingsFolderToRead();
+    const std::string buttonsPath = folder + kButtonsFile;
+    const std::string keyTextsPath = folder + kKeyTextsFile;
     if (!files.exists(buttonsPath) || !files.exists(keyTextsPath)) return;
     const std::optional<std::string> buttonsText = files.read(buttonsPath);
     const std::optional<std::string> keyTextsText = files.read(keyTextsPath);
@@ -82,8 +81,9 @@ void SaveBindingFiles(Files& files, const ui::Grid& grid) {
     for (int row = kFirstUserKeyRow; row < kBindingRows; ++row) keyTexts += FileLine(grid.cell(row, 0));
 
     // LIRCHT.LST is written only after LIRCAC.LST has been.
-    Write(files, files.executableDirectory() + kButtonsFile, buttons);
-    Write(files, files.executableDirectory() + kKeyTextsFile, keyTexts);
+    const std::string folder = FilePlaces(files).bindingsFolderToWrite();
+    Write(files, folder + kButtonsFile, buttons);
+    Write(files, folder + kKeyTextsFile, keyTexts);
 }
 
 }  // namespace kivra

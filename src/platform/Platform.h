@@ -58,6 +58,8 @@ public:
     virtual Point cursorPos() = 0;
     // A message box with an error icon and an OK button; returns when the user closes it.
     virtual void errorBox(const std::string& title, const std::string& text) = 0;
+    // A message box with a question icon and the buttons Yes and No; true for Yes.
+    virtual bool askYesNo(const std::string& title, const std::string& text) = 0;
 };
 
 // ShellExecute and the special folders.
@@ -147,6 +149,19 @@ public:
     // Full path of the running executable, and its directory with a trailing separator.
     virtual std::string executablePath() = 0;
     virtual std::string executableDirectory() = 0;
+
+    // The folders a file may live in. Folder paths end with a separator; "" when the system
+    // names no such folder.
+    enum class KnownFolder { RoamingAppData, LocalAppData };
+    virtual std::string knownFolder(KnownFolder folder) = 0;
+    virtual std::string windowsDirectory() = 0;
+    // Whether this user may create files in the folder (false also when it does not exist).
+    virtual bool canWriteIn(const std::string& folder) = 0;
+    // Creates the folder and any missing parents; true when it exists afterwards.
+    virtual bool makeFolder(const std::string& folder) = 0;
+    // The time of the file's last change, in the system's units (only compared); std::nullopt
+    // when the file does not exist.
+    virtual std::optional<std::uint64_t> modifiedTime(const std::string& path) = 0;
 };
 
 // Notifications of a TCP socket, delivered on the user-interface thread as window messages.

@@ -17,6 +17,7 @@ inline constexpr int kSwRestore = 9;
 // Window messages (WM_*).
 inline constexpr unsigned kWmClose = 16;
 inline constexpr unsigned kWmSysCommand = 0x0112;
+inline constexpr unsigned kWmEndSession = 0x0016;
 inline constexpr unsigned kWmLButtonDblClk = 515;
 inline constexpr unsigned kWmRButtonDown = 516;
 

@@ -12,7 +12,8 @@
 // client-size T, close T, sysmin T, visible T, foreground T, get-foreground, rect T,
 // tray-callback T LPARAM, key VK, select-grid T ROW COL, menu-popup-items, dialogs,
 // dialog-click TEXT BUTTON, combo-items T, combo-select T INDEX, text-extents T,
-// text-extents-at T HEIGHT, focused T, key-chord MODIFIER-VK VK, dpi-changed T DPI.
+// text-extents-at T HEIGHT, focused T, key-chord MODIFIER-VK VK, dpi-changed T DPI,
+// end-session T.
 //
 // Windows are named by title (whole title, letter case ignored, hidden windows too); controls
 // inside them by their text. Messages that carry pointers are given memory in the target
@@ -435,6 +436,16 @@ Result Found(HWND window) { return {Handle(window) + "\n", window ? 0 : 1}; }
 Result Line(const std::string& text, int status = 0) { return {text + "\n", status}; }
 Result Flag(bool value) { return Line(value ? "1" : "0"); }
 
+// What Windows sends a window at log-off: WM_QUERYENDSESSION, then, the answer being yes,
+// WM_ENDSESSION(TRUE). The answer: "0" (no), or "1 ok" (yes, and the end handled in time).
+Result EndSession(const Args& a) {
+    const HWND window = RequireTopLevel(a[0]);
+    LRESULT answer = 0;
+    if (SendWithLimit(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, &answer) != "ok" || !answer)
+        return Line("0", 1);
+    return Line("1 " + SendWithLimit(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF));
+}
+
 Result Ping(const Args& a) {
     // Whether the window's thread handles a message within MS milliseconds, and how soon.
     HWND window = RequireTopLevel(a[0]);
@@ -597,6 +608,7 @@ const Command kCommands[] = {
          return Line(window ? Utf8(WindowText(window)) : std::string());
      }},
     {L"rect", 1, WindowRect},
+    {L"end-session", 1, EndSession},
     {L"tray-callback", 2, TrayCallback},
     {L"key", 1, Key},
     {L"key-chord", 2, KeyChord},

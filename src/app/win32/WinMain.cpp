@@ -8,6 +8,7 @@
 #include "app/TForm2.h"
 #include "app/win32/DirectoryListing.h"
 #include "platform/win32/ComApartment.h"
+#include "platform/win32/SystemLibraries.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Probe.h"
 #include "toolkit/ErrorReport.h"
@@ -38,6 +39,8 @@ void RunReported(kivra::Platform& platform, Step step) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    // Before any DLL outside the known ones is loaded: none may come from the program's folder.
+    kivra::win32::RestrictLibrarySearch();
     kivra::win32::Win32Probe probe;
     probe.mark("start");
     if (ShowRunningInstance()) return 0;
@@ -49,7 +52,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES |
                                                        ICC_HOTKEY_CLASS | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES |
                                                        ICC_UPDOWN_CLASS};
-    InitCommonControlsEx(&controls);
+    kivra::win32::late::InitCommonControlsEx(&controls);
 
     namespace ui32 = kivra::ui::win32;
     kivra::win32::Win32Platform services(probe);

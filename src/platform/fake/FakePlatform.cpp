@@ -77,6 +77,12 @@ void FakeWindowSystem::errorBox(const std::string& title, const std::string& tex
     if (onErrorBox) onErrorBox();
 }
 
+bool FakeWindowSystem::askYesNo(const std::string& title, const std::string& text) {
+    log_.push_back("MessageBox(" + title + "|" + text + "|MB_YESNO)");
+    questions.push_back(text);
+    return answerYes;
+}
+
 void FakeShell::execute(WindowHandle owner, const std::optional<std::string>& verb, const std::string& file,
                         const std::string& parameters, const std::string& directory, int showCommand) {
     log_.push_back("ShellExecute(" + std::to_string(owner) + "," + (verb ? "\"" + *verb + "\"" : "NULL") + "," +
@@ -188,8 +194,28 @@ Files::WriteError FakeFiles::writeAtomically(const std::string& path, const std:
     log_.push_back("WriteFile(" + path + ")");
     auto failure = writeFailures.find(path);
     if (failure != writeFailures.end()) return failure->second;
+    if (readOnlyFolders.count(path.substr(0, path.find_last_of('\\') + 1)))
+        return WriteError{true, true, "Access denied"};
     contents[path] = bytes;
     return {};
+}
+
+std::string FakeFiles::knownFolder(KnownFolder folder) {
+    return folder == KnownFolder::RoamingAppData ? roamingAppData : localAppData;
+}
+
+bool FakeFiles::makeFolder(const std::string& folder) {
+    log_.push_back("CreateDirectory(" + folder + ")");
+    const std::string parent = folder.substr(0, folder.find_last_of('\\', folder.size() - 2) + 1);
+    if (readOnlyFolders.count(parent)) return folders.count(folder) != 0;
+    folders.insert(folder);
+    return true;
+}
+
+std::optional<std::uint64_t> FakeFiles::modifiedTime(const std::string& path) {
+    if (!contents.count(path)) return std::nullopt;
+    const auto time = modified.find(path);
+    return time == modified.end() ? 0 : time->second;
 }
 
 std::unique_ptr<TcpSocket> FakeNetwork::createSocket(SocketEvents& events) {

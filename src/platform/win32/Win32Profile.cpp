@@ -8,19 +8,6 @@ namespace kivra::win32 {
 
 namespace {
 
-// The profile service reads and writes 8-bit texts in the ANSI code page, so the file looks
-// the same to every program on this system that uses the A functions.
-std::string AnsiFromUtf8(const std::string& text) {
-    const std::wstring wide = Wide(text);
-    if (wide.empty()) return {};
-    const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(), size, nullptr,
-                        nullptr);
-    return ansi;
-}
-
 std::string Utf8FromAnsi(const char* text, int length) {
     if (length <= 0) return {};
     const int size = MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0);
@@ -55,19 +42,20 @@ std::string ProfileText(const std::string& bytes) {
 
 }  // namespace
 
+// Through the W functions, so the path may hold any character (a user name outside the ANSI
+// code page); a file without a byte-order mark stays in the ANSI code page all the same.
 std::string Win32Profile::readString(const std::string& file, const std::string& section, const std::string& key,
                                      const std::string& fallback) {
-    char value[kValueBufferSize] = {};
-    const DWORD length = GetPrivateProfileStringA(AnsiFromUtf8(section).c_str(), AnsiFromUtf8(key).c_str(),
-                                                  AnsiFromUtf8(fallback).c_str(), value, kValueBufferSize,
-                                                  AnsiFromUtf8(file).c_str());
-    return Utf8FromAnsi(value, static_cast<int>(length));
+    wchar_t value[kValueBufferSize] = {};
+    const DWORD length = GetPrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(fallback).c_str(),
+                                                  value, kValueBufferSize, Wide(file).c_str());
+    return Narrow(value, length);
 }
 
 bool Win32Profile::writeString(const std::string& file, const std::string& section, const std::string& key,
                                const std::string& value) {
-    return WritePrivateProfileStringA(AnsiFromUtf8(section).c_str(), AnsiFromUtf8(key).c_str(),
-                                      AnsiFromUtf8(value).c_str(), AnsiFromUtf8(file).c_str()) != FALSE;
+    return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
+                                      Wide(file).c_str()) != FALSE;
 }
 
 IniDocument Win32Profile::readFile(const std::string& file) {

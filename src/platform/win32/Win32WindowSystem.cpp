@@ -44,4 +44,9 @@ void Win32WindowSystem::errorBox(const std::string& title, const std::string& te
     MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(title).c_str(), MB_ICONERROR | MB_OK);
 }
 
+bool Win32WindowSystem::askYesNo(const std::string& title, const std::string& text) {
+    return MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(title).c_str(), MB_ICONQUESTION | MB_YESNO) ==
+           IDYES;
+}
+
 }  // namespace kivra::win32

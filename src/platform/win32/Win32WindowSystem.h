@@ -15,6 +15,7 @@ public:
     void setForeground(WindowHandle window) override;
     Point cursorPos() override;
     void errorBox(const std::string& title, const std::string& text) override;
+    bool askYesNo(const std::string& title, const std::string& text) override;
 };
 
 }  // namespace kivra::win32

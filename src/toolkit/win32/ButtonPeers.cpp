@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/WideText.h"
+#include "platform/win32/SystemLibraries.h"
 #include "toolkit/win32/FormWindow.h"
 
 namespace kivra::ui::win32 {
@@ -25,11 +26,11 @@ void LabelPeer::sync() {
 
 GroupBoxPeer::GroupBoxPeer(FormWindow& form, GroupBox& box, HWND container, Rect at) : ChildPeer(form, box) {
     adopt(CreateChild(WC_BUTTONW, L"", BS_GROUPBOX, 0, container, at));
-    SetWindowSubclass(window_, &GroupBoxPeer::paintInScheme, 1, reinterpret_cast<DWORD_PTR>(this));
+    kivra::win32::late::SetWindowSubclass(window_, &GroupBoxPeer::paintInScheme, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
 GroupBoxPeer::~GroupBoxPeer() {
-    if (IsWindow(window_)) RemoveWindowSubclass(window_, &GroupBoxPeer::paintInScheme, 1);
+    if (IsWindow(window_)) kivra::win32::late::RemoveWindowSubclass(window_, &GroupBoxPeer::paintInScheme, 1);
 }
 
 LRESULT CALLBACK GroupBoxPeer::paintInScheme(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -39,7 +40,7 @@ LRESULT CALLBACK GroupBoxPeer::paintInScheme(HWND window, UINT message, WPARAM w
         peer->paint();
         return 0;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return kivra::win32::late::DefSubclassProc(window, message, wParam, lParam);
 }
 
 void GroupBoxPeer::paint() {
@@ -104,12 +105,12 @@ ButtonPeer::ButtonPeer(FormWindow& form, Button& button, HWND container, Rect at
                       0, container, at));
     if (button.kind() == ControlKind::Link) {
         makeLinkFont();
-        SetWindowSubclass(window_, &ButtonPeer::handCursor, 1, reinterpret_cast<DWORD_PTR>(this));
+        kivra::win32::late::SetWindowSubclass(window_, &ButtonPeer::handCursor, 1, reinterpret_cast<DWORD_PTR>(this));
     }
 }
 
 ButtonPeer::~ButtonPeer() {
-    if (linkFont_ && IsWindow(window_)) RemoveWindowSubclass(window_, &ButtonPeer::handCursor, 1);
+    if (linkFont_ && IsWindow(window_)) kivra::win32::late::RemoveWindowSubclass(window_, &ButtonPeer::handCursor, 1);
 }
 
 LRESULT CALLBACK ButtonPeer::handCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
@@ -117,7 +118,7 @@ LRESULT CALLBACK ButtonPeer::handCursor(HWND window, UINT message, WPARAM wParam
         SetCursor(LoadCursorW(nullptr, IDC_HAND));
         return TRUE;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return kivra::win32::late::DefSubclassProc(window, message, wParam, lParam);
 }
 
 void ButtonPeer::makeLinkFont() {

@@ -5,6 +5,7 @@
 #include "platform/TextCodec.h"
 #include "platform/win32/MessageBoundary.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/SystemLibraries.h"
 #include "toolkit/win32/Dpi.h"
 #include "toolkit/win32/FormWindow.h"
 
@@ -70,11 +71,11 @@ EditPeer::EditPeer(FormWindow& form, Edit& edit, HWND container, Rect at) : Chil
     adopt(CreateChild(WC_EDITW, L"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, container,
                       at));
     if (edit.maxLength() > 0) SendMessageW(window_, EM_LIMITTEXT, static_cast<WPARAM>(edit.maxLength()), 0);
-    SetWindowSubclass(window_, &EditPeer::filterKeys, 1, reinterpret_cast<DWORD_PTR>(this));
+    kivra::win32::late::SetWindowSubclass(window_, &EditPeer::filterKeys, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
 EditPeer::~EditPeer() {
-    if (IsWindow(window_)) RemoveWindowSubclass(window_, &EditPeer::filterKeys, 1);
+    if (IsWindow(window_)) kivra::win32::late::RemoveWindowSubclass(window_, &EditPeer::filterKeys, 1);
 }
 
 void EditPeer::sync() {
@@ -97,7 +98,7 @@ LRESULT CALLBACK EditPeer::filterKeys(HWND window, UINT message, WPARAM wParam, 
         bool accepted = true;
         if (!Guarded([&] { accepted = peer->edit_.acceptsKey(key); }) || !accepted) return 0;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return kivra::win32::late::DefSubclassProc(window, message, wParam, lParam);
 }
 
 // --- HotKey ------------------------------------------------------------------------------------
@@ -105,11 +106,11 @@ LRESULT CALLBACK EditPeer::filterKeys(HWND window, UINT message, WPARAM wParam, 
 HotKeyPeer::HotKeyPeer(FormWindow& form, HotKeyField& field, HWND container, Rect at)
     : ChildPeer(form, field), field_(field) {
     adopt(CreateChild(HOTKEY_CLASSW, L"", WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, container, at));
-    SetWindowSubclass(window_, &HotKeyPeer::watchKeys, 1, reinterpret_cast<DWORD_PTR>(this));
+    kivra::win32::late::SetWindowSubclass(window_, &HotKeyPeer::watchKeys, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
 HotKeyPeer::~HotKeyPeer() {
-    if (IsWindow(window_)) RemoveWindowSubclass(window_, &HotKeyPeer::watchKeys, 1);
+    if (IsWindow(window_)) kivra::win32::late::RemoveWindowSubclass(window_, &HotKeyPeer::watchKeys, 1);
 }
 
 void HotKeyPeer::sync() {
@@ -141,7 +142,7 @@ void HotKeyPeer::readBack() {
 
 LRESULT CALLBACK HotKeyPeer::watchKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                        DWORD_PTR self) {
-    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    const LRESULT result = kivra::win32::late::DefSubclassProc(window, message, wParam, lParam);
     switch (message) {
         case WM_KEYDOWN:
         case WM_KEYUP:

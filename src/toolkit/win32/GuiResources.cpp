@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "platform/win32/SystemLibraries.h"
 #include "toolkit/win32/Dpi.h"
 
 namespace kivra::ui::win32 {
@@ -62,12 +63,8 @@ void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH backgrou
 void SetThemed(HWND control, bool themed) {
     // uxtheme is asked for at run time: without it there are no visual styles to switch off.
     using SetWindowThemeFunction = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
-    static const auto setWindowTheme = [] {
-        HMODULE module = LoadLibraryW(L"uxtheme.dll");
-        return module ? reinterpret_cast<SetWindowThemeFunction>(
-                            reinterpret_cast<void*>(GetProcAddress(module, "SetWindowTheme")))
-                      : nullptr;
-    }();
+    static const auto setWindowTheme =
+        kivra::win32::SystemFunction<SetWindowThemeFunction>(L"uxtheme.dll", "SetWindowTheme");
     if (!setWindowTheme) return;
     if (themed)
         setWindowTheme(control, nullptr, nullptr);

@@ -4,6 +4,7 @@
 
 #include "platform/win32/MessageBoundary.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/SystemLibraries.h"
 #include "toolkit/win32/FormWindow.h"
 
 namespace kivra::ui::win32 {
@@ -22,7 +23,7 @@ using kivra::win32::Wide;
 StatusBarPeer::StatusBarPeer(FormWindow& form, StatusBar& bar, HWND container) : ChildPeer(form, bar), bar_(bar) {
     adopt(CreateChild(STATUSCLASSNAMEW, L"", CCS_BOTTOM, 0, container, Rect{}));
     setParts();
-    SetWindowSubclass(window_, &StatusBarPeer::subclass, 1, reinterpret_cast<DWORD_PTR>(this));
+    kivra::win32::late::SetWindowSubclass(window_, &StatusBarPeer::subclass, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
 void StatusBarPeer::setParts() {
@@ -40,7 +41,7 @@ void StatusBarPeer::rescale() {
 }
 
 StatusBarPeer::~StatusBarPeer() {
-    if (IsWindow(window_)) RemoveWindowSubclass(window_, &StatusBarPeer::subclass, 1);
+    if (IsWindow(window_)) kivra::win32::late::RemoveWindowSubclass(window_, &StatusBarPeer::subclass, 1);
 }
 
 void StatusBarPeer::sync() {
@@ -79,7 +80,7 @@ LRESULT CALLBACK StatusBarPeer::subclass(HWND window, UINT message, WPARAM wPara
             return 0;
         }
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return kivra::win32::late::DefSubclassProc(window, message, wParam, lParam);
 }
 
 void StatusBarPeer::paint() {
