@@ -228,6 +228,10 @@ void FormWindow::close() {
     if (window_) SendMessageW(window_, WM_CLOSE, 0, 0);
 }
 
+void FormWindow::post(unsigned message) {
+    if (window_) PostMessageW(window_, message, 0, 0);
+}
+
 bool FormWindow::childMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
         case WM_COMMAND: {
