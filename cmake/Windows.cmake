@@ -19,7 +19,10 @@ target_link_options(LightAlloyFront PRIVATE -municode)
 add_executable(WinControl ${CMAKE_SOURCE_DIR}/tools/wincontrol/WinControl.cpp)
 target_link_libraries(WinControl PRIVATE comctl32 user32)
 target_link_options(WinControl PRIVATE -municode)
-set_target_properties(KeySink LightAlloyFront WinControl PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+add_executable(HungWindow WIN32 ${CMAKE_SOURCE_DIR}/tools/hungwindow/HungWindow.cpp)
+target_link_libraries(HungWindow PRIVATE user32)
+target_link_options(HungWindow PRIVATE -municode)
+set_target_properties(KeySink LightAlloyFront WinControl HungWindow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 # End-to-end tests: the real Kivra.exe under Wine.
 find_program(PYTHON3 python3 REQUIRED)
