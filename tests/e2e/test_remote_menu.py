@@ -74,11 +74,13 @@ class RemoteMenuTest(KivraTestCase):
         self.assertNotIn((F7, "down"), typed)
         self.assertNotIn((F5, "down"), typed)
 
-    def key_within(self, key, seconds):
-        """Whether the key sink records one more of this key event within the given time from now."""
-        seen = [e.short for e in self.keys()].count(key)
+    def count(self, key):
+        return [e.short for e in self.keys()].count(key)
+
+    def key_within(self, key, seconds, seen):
+        """Whether the key sink has recorded more than `seen` of this key event within the given time."""
         try:
-            wait_until(lambda: [e.short for e in self.keys()].count(key) > seen, seconds, interval=0.05,
+            wait_until(lambda: self.count(key) > seen, seconds, interval=0.05,
                        message="%s within %s s" % (key, seconds))
             return True
         except AssertionError:
@@ -93,8 +95,7 @@ class RemoteMenuTest(KivraTestCase):
         self.assertEqual(self.server.send_bytes(lines.encode("latin-1")), 1)  # one write, then nothing
         self._last_press = time.monotonic()  # the next press keeps its distance from these
         self.wait_for_popup()
-        self.assertTrue((DOWN, "down") in [e.short for e in self.keys()] or self.key_within((DOWN, "down"), 1.0),
-                        "DOWN waited for another read")
+        self.assertTrue(self.key_within((DOWN, "down"), 1.0, seen=0), "DOWN waited for another read")
         self.press("BACK")
         self.wait_for_popup(open_=False)
         self.assertEqual(self.typed(), [(DOWN, "down"), (DOWN, "up"), (ESCAPE, "down"), (ESCAPE, "up")])
@@ -113,8 +114,9 @@ class RemoteMenuTest(KivraTestCase):
         self.wait_for_popup(open_=False)
         self.settled_keys()
         time.sleep(kivra_e2e.PRESS_SPACING)
+        seen = self.count((DOWN, "down"))
         self.server.press("DOWN", self.next_remote())
-        self.assertTrue(self.key_within((DOWN, "down"), 1.0), "the next button was not typed within a second")
+        self.assertTrue(self.key_within((DOWN, "down"), 1.0, seen), "the next button was not typed within a second")
         self.assertEqual(self.win_control("find-title", title)[0], 0, "the hung window is still there")
 
     def test_screenshot_of_the_open_menu_with_a_submenu_and_a_separator(self):
