@@ -97,6 +97,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
                   }),
       ClientSocket1(platform.network, *this) {
     utils_.setApplicationWindow(applicationWindow);
+    reception_.requestDrain = [this] { post(kDrainSignalsMessage); };
 
     sPageControl1.setActivePage(2);
 

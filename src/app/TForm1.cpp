@@ -3,6 +3,8 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 
+#include <optional>
+
 #include "bindings/BindingFiles.h"
 #include "platform/WindowsConstants.h"
 #include "toolkit/ErrorReport.h"
@@ -13,8 +15,8 @@ void TForm1::ReportError(const std::string& message) { ShowErrorReport(platform_
 void TForm1::RunStartupStep(const std::function<void()>& step) {
     try {
         step();
-    } catch (const KivraError& error) {
-        ReportError(error.what());
+    } catch (...) {
+        ReportError(CurrentFailureMessage());
     }
 }
 
@@ -72,13 +74,14 @@ void TForm1::FormCreate() {
 void TForm1::FormShow() {
     formShown_ = true;
     FillSkinBox();
+    std::optional<std::string> linkFailure;
     try {
         ClientSocket1.setActive(activeFlag_);
-    } catch (...) {
-        RunHeldActivation();
-        throw;
+    } catch (const KivraError& error) {
+        linkFailure = error.what();
     }
     RunHeldActivation();
+    if (linkFailure) ReportLinkFailure(*linkFailure);
 }
 
 void TForm1::RunHeldActivation() {

@@ -33,6 +33,8 @@ inline constexpr char kQuitWithoutSavingQuestion[] = "Не удалось сох
 inline constexpr char kTrayTip[] = "Kivra v0.91 beta";
 inline constexpr unsigned kTrayIconId = 1;
 inline constexpr unsigned kTrayCallbackMessage = 1147;  // WM_USER + 123
+// Posted to the main window while received lines wait to be handled (WM_USER + 124).
+inline constexpr unsigned kDrainSignalsMessage = 1148;
 
 class TForm1 : public ui::Form, public LinkHandlers {
 public:
@@ -201,6 +203,8 @@ private:
     void TakePort();
     void AddTrayIcon();
     void ReportError(const std::string& message);
+    void SetLinkActive(bool active);  // a failure goes to ReportLinkFailure
+    void ReportLinkFailure(const std::string& message);
 
     Platform& platform_;
     KivraUtils utils_;
@@ -217,6 +221,7 @@ private:
     bool formShown_ = false;
     bool activationHeld_ = false;
     bool sessionEnded_ = false;
+    bool linkReportOpen_ = false;    // a report of the link's failure is on screen
     ui::Form* aboutWindow_ = nullptr;
 
 public:

@@ -23,6 +23,10 @@ bool TForm1::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_
         TrayCallback(lParam);
         return true;
     }
+    if (message == kDrainSignalsMessage) {
+        reception_.drainRequested();
+        return true;
+    }
     // The minimize box and the system menu's "minimize" send the window to the tray, never
     // to the taskbar.
     if (message == kWmSysCommand && wParam == kScMinimize) {

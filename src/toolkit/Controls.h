@@ -114,9 +114,9 @@ private:
     bool checked_;
 };
 
-// A number field. Every change of its text is reported; a value outside the range stays in
-// force until the field loses the focus, which clamps it. A text that is no number reads as
-// the minimum.
+// A number field. Every change of its text is reported. Its value is always within the range:
+// a number typed beyond it counts as the nearest end, and stays on screen until the field
+// loses the focus, which rewrites it. A text that is no number reads as the minimum.
 class SpinEdit : public Control {
 public:
     SpinEdit(std::string name, Control* parent, Rect bounds, int minValue, int maxValue, int step, int value);
@@ -133,6 +133,7 @@ public:
 
 private:
     void setText(const std::string& text);
+    int typedValue() const;  // the text's number, perhaps beyond the range
     int min_, max_, step_;
     std::string text_;
 };

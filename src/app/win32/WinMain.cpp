@@ -31,8 +31,8 @@ template <typename Step>
 void RunReported(kivra::Platform& platform, Step step) {
     try {
         step();
-    } catch (const std::exception& error) {
-        kivra::ShowErrorReport(platform, error.what());
+    } catch (...) {
+        kivra::ShowErrorReport(platform, kivra::CurrentFailureMessage());
     }
 }
 

@@ -67,6 +67,16 @@ std::intptr_t FakeWindowSystem::sendMessage(WindowHandle window, unsigned messag
     return 0;
 }
 
+void FakeWindowSystem::postMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
+                                   std::intptr_t lParam) {
+    log_.push_back("PostMessage(" + std::to_string(window) + "," + std::to_string(message) + "," +
+                   std::to_string(wParam) + "," + std::to_string(lParam) + ")");
+}
+
+void FakeWindowSystem::showWindowAsync(WindowHandle window, int showCommand) {
+    log_.push_back("ShowWindowAsync(" + std::to_string(window) + "," + std::to_string(showCommand) + ")");
+}
+
 void FakeWindowSystem::setForeground(WindowHandle window) {
     log_.push_back("SetForegroundWindow(" + std::to_string(window) + ")");
 }
@@ -167,10 +177,13 @@ bool FakeProfile::writeString(const std::string& file, const std::string& sectio
     return true;
 }
 
-IniDocument FakeProfile::readFile(const std::string& file) {
+IniDocument FakeProfile::readFile(const std::string& file, const IniSelection& wanted) {
     ++fileReads;
     const IniDocument* document = find(file);
-    return document ? *document : IniDocument();
+    if (!document) return IniDocument();
+    IniReader reader(wanted);
+    reader.feed(document->text());
+    return reader.finish();
 }
 
 std::string FakeProfile::text(const std::string& file) const {
@@ -188,6 +201,21 @@ std::optional<std::string> FakeFiles::read(const std::string& path) {
     auto it = contents.find(path);
     if (it == contents.end()) return std::nullopt;
     return it->second;
+}
+
+bool FakeFiles::readPieces(const std::string& path, const std::function<bool(std::string_view)>& consume) {
+    log_.push_back("ReadFile(" + path + ")");
+    if (onRead) onRead(path);
+    if (unreadable.count(path)) return false;
+    auto it = contents.find(path);
+    if (it == contents.end()) return false;
+    const std::string_view bytes = it->second;
+    for (std::size_t at = 0; at < bytes.size(); at += pieceSize) {
+        const std::string_view piece = bytes.substr(at, pieceSize);
+        bytesHandedOut += piece.size();
+        if (!consume(piece)) break;
+    }
+    return true;
 }
 
 Files::WriteError FakeFiles::writeAtomically(const std::string& path, const std::string& bytes) {

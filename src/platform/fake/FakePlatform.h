@@ -50,6 +50,8 @@ public:
     void showWindow(WindowHandle window, int showCommand) override;
     std::intptr_t sendMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
                               std::intptr_t lParam) override;
+    void postMessage(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void showWindowAsync(WindowHandle window, int showCommand) override;
     void setForeground(WindowHandle window) override;
     Point cursorPos() override { return cursor; }
     void errorBox(const std::string& title, const std::string& text) override;
@@ -138,7 +140,7 @@ public:
                            const std::string& fallback) override;
     bool writeString(const std::string& file, const std::string& section, const std::string& key,
                      const std::string& value) override;
-    IniDocument readFile(const std::string& file) override;
+    IniDocument readFile(const std::string& file, const IniSelection& wanted) override;
     // The file's text as the service would write it (CR LF line ends).
     std::string text(const std::string& file) const;
     // Puts a whole file in place (any line ends).
@@ -158,6 +160,11 @@ public:
     explicit FakeFiles(CallLog& log) : log_(log) {}
     bool exists(const std::string& path) override { return contents.count(path) != 0; }
     std::optional<std::string> read(const std::string& path) override;
+    // The contents in pieces of pieceSize bytes, so readers meet every piece boundary.
+    bool readPieces(const std::string& path, const std::function<bool(std::string_view)>& consume) override;
+    std::size_t pieceSize = 4096;
+    std::function<void(const std::string& path)> onRead;  // runs as a read begins; may throw
+    std::uint64_t bytesHandedOut = 0;  // by readPieces, all files together
     WriteError writeAtomically(const std::string& path, const std::string& bytes) override;
     std::string executablePath() override { return directory + "Kivra.exe"; }
     std::string executableDirectory() override { return directory; }

@@ -32,18 +32,25 @@ bool Win32Files::exists(const std::string& path) {
 }
 
 std::optional<std::string> Win32Files::read(const std::string& path) {
+    std::string bytes;
+    if (!readPieces(path, [&bytes](std::string_view piece) {
+            bytes.append(piece);
+            return true;
+        }))
+        return std::nullopt;
+    return bytes;
+}
+
+bool Win32Files::readPieces(const std::string& path, const std::function<bool(std::string_view)>& consume) {
     UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return std::nullopt;
-    std::string bytes;
-    char chunk[65536];
+    if (!file) return false;
+    std::string chunk(65536, '\0');
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr)) return std::nullopt;
-        if (got == 0) break;
-        bytes.append(chunk, got);
+        if (!ReadFile(file.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) return false;
+        if (got == 0 || !consume(std::string_view(chunk.data(), got))) return true;
     }
-    return bytes;
 }
 
 Files::WriteError Win32Files::writeAtomically(const std::string& path, const std::string& bytes) {

@@ -9,6 +9,7 @@ class Win32Files : public kivra::Files {
 public:
     bool exists(const std::string& path) override;
     std::optional<std::string> read(const std::string& path) override;
+    bool readPieces(const std::string& path, const std::function<bool(std::string_view)>& consume) override;
     WriteError writeAtomically(const std::string& path, const std::string& bytes) override;
     std::string executablePath() override;
     std::string executableDirectory() override;

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <string_view>
+
+#include "platform/ProfileText.h"
 #include "platform/win32/WideText.h"
 
 namespace kivra::win32 {
@@ -27,19 +30,6 @@ std::string ProfilePath(const std::string& file) {
     return Narrow(directory, length) + "\\" + file;
 }
 
-// The file's bytes as text: UTF-16 or UTF-8 after their byte-order marks, else the ANSI code page.
-std::string ProfileText(const std::string& bytes) {
-    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
-        std::u16string utf16((bytes.size() - 2) / 2, u'\0');
-        for (std::size_t i = 0; i < utf16.size(); ++i)
-            utf16[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
-                                             static_cast<unsigned char>(bytes[3 + 2 * i]) << 8);
-        return Utf8FromUtf16(utf16);
-    }
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) return bytes.substr(3);
-    return Utf8FromAnsi(bytes.data(), static_cast<int>(bytes.size()));
-}
-
 }  // namespace
 
 // Through the W functions, so the path may hold any character (a user name outside the ANSI
@@ -58,9 +48,18 @@ bool Win32Profile::writeString(const std::string& file, const std::string& secti
                                       Wide(file).c_str()) != FALSE;
 }
 
-IniDocument Win32Profile::readFile(const std::string& file) {
-    const std::optional<std::string> bytes = files_.read(ProfilePath(file));
-    return bytes ? IniDocument::Parse(ProfileText(*bytes)) : IniDocument();
+IniDocument Win32Profile::readFile(const std::string& file, const IniSelection& wanted) {
+    IniReader reader(wanted);
+    ProfileTextDecoder decoder(reader, [](std::string_view ansi) {
+        return Utf8FromAnsi(ansi.data(), static_cast<int>(ansi.size()));
+    });
+    const bool read = files_.readPieces(ProfilePath(file), [&decoder](std::string_view piece) {
+        decoder.feed(piece);
+        return true;
+    });
+    if (!read) return IniDocument();
+    decoder.finish();
+    return reader.finish();
 }
 
 }  // namespace kivra::win32

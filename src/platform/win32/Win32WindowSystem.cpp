@@ -29,6 +29,15 @@ std::intptr_t Win32WindowSystem::sendMessage(WindowHandle window, unsigned messa
     return SendMessageW(AsHwnd(window), message, wParam, lParam);
 }
 
+void Win32WindowSystem::postMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
+                                    std::intptr_t lParam) {
+    PostMessageW(AsHwnd(window), message, wParam, lParam);
+}
+
+void Win32WindowSystem::showWindowAsync(WindowHandle window, int showCommand) {
+    ShowWindowAsync(AsHwnd(window), showCommand);
+}
+
 void Win32WindowSystem::setForeground(WindowHandle window) {
     SetForegroundWindow(AsHwnd(window));
 }

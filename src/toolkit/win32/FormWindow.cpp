@@ -298,6 +298,10 @@ FormWindow* FormWindow::of(HWND window) {
     return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(root, GWLP_USERDATA));
 }
 
+void FormWindow::post(unsigned message) {
+    if (window_) PostMessageW(window_, message, 0, 0);
+}
+
 bool FormWindow::childMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
         case WM_COMMAND: {

@@ -29,6 +29,7 @@ public:
     WindowHandle handle() const override { return reinterpret_cast<WindowHandle>(window_); }
     void show(int showCommand) override;
     void close() override;
+    void post(unsigned message) override;
     HWND window() const { return window_; }
 
     // Creation, in this order, by Realize.
