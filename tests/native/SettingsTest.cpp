@@ -33,7 +33,7 @@ TEST_F(SettingsTest, NoFileStartsWithTheDefaults) {
     EXPECT_TRUE(Calls("RegDeleteValue").empty()) << "an unchanged autostart box runs nothing";
 }
 
-TEST_F(SettingsTest, FirstSaveWritesTheSixteenKeysInOrder) {
+TEST_F(SettingsTest, FirstSaveWritesEveryKeyInOrder) {
     StartUp();
     form->SaveConfiguration();
     EXPECT_EQ(Settings(),
@@ -54,8 +54,9 @@ TEST_F(SettingsTest, FirstSaveWritesTheSixteenKeysInOrder) {
               "MenuPath=Kivra.mnu\r\n"
               "[Interface]\r\n"
               "SkinPath=\r\n"
-              "Skin=Classic\r\n");
-    EXPECT_EQ(Calls("WritePrivateProfileString(Kivra.ini,").size(), 16u);
+              "Skin=Classic\r\n"
+              "VolumeOSD=1\r\n");
+    EXPECT_EQ(Calls("WritePrivateProfileString(Kivra.ini,").size(), 17u);
 }
 
 TEST_F(SettingsTest, IntegersAreDecodedAndClampedThroughTheirFields) {
@@ -209,7 +210,7 @@ TEST_F(SettingsTest, CloseSavesAndRemovesTheTrayIcon) {
     StartUp();
     form->sSpeedButton4.click();
     EXPECT_TRUE(peer->destroyed);
-    EXPECT_EQ(Calls("WritePrivateProfileString").size(), 16u);
+    EXPECT_EQ(Calls("WritePrivateProfileString").size(), 17u);
     EXPECT_LT(IndexOf("WritePrivateProfileString"), IndexOf("Shell_NotifyIcon(NIM_DELETE"));
     EXPECT_EQ(Calls("Shell_NotifyIcon(NIM_DELETE").front(), "Shell_NotifyIcon(NIM_DELETE,4096,1)");
     EXPECT_TRUE(Calls("WriteFile").empty()) << "the binding files are written only by their button";
