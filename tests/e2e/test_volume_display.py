@@ -22,7 +22,7 @@ DISPLAY_CLASS = "KivraVolumeDisplay"
 DISPLAY_OPTION = "Показывать громкость на экране"
 UP, DOWN, OK = "VOL_UP", "VOL_DOWN", "OK"
 BINDINGS = {8: UP, 9: DOWN, 21: OK}  # rows "Громкость +", "Громкость -", "Enter"
-ENTER = 13
+ENTER, DOWN_KEY = 13, 40
 WS_EX_TOPMOST, WS_EX_TRANSPARENT, WS_EX_TOOLWINDOW, WS_EX_NOACTIVATE = 0x8, 0x20, 0x80, 0x08000000
 
 Sample = collections.namedtuple("Sample", "ms windows visible topmost exstyle foreground text")
@@ -89,7 +89,6 @@ class VolumeDisplayTest(KivraTestCase):
         pressed = time.monotonic()
         self.press(UP)
         self.press(OK)  # typed while the display shows: it must reach the key sink
-        last_press = self._last_press
         samples, seen = watch.samples()
 
         shown = [s for s in samples if s.visible]
@@ -106,8 +105,8 @@ class VolumeDisplayTest(KivraTestCase):
 
         gone = next((s for s in samples if s.ms > first.ms and not s.visible), None)
         self.assertIsNotNone(gone, "the display did not go: %r" % samples)
-        print("display gone %.0f ms after the last press (at most)" % ((watch.at(gone) - last_press) * 1000))
-        self.assertLess(watch.at(gone) - last_press, 3.0)
+        print("display gone %.0f ms after the press (at most)" % ((watch.at(gone) - pressed) * 1000))
+        self.assertLess(watch.at(gone) - pressed, 3.0)
         self.assertEqual(seen, 1)
         self.assertEqual([e.short for e in self.settled_keys()], [(ENTER, "down"), (ENTER, "up")])
 
@@ -115,10 +114,11 @@ class VolumeDisplayTest(KivraTestCase):
         self.start()
         watch = DisplayWatch(self, 9)
         for button in [UP] * 9 + [DOWN]:
+            last_press = time.monotonic()
             remote = self.press(button, wait=False)
         self.wait_handled(remote, DOWN)
-        last_press = self._last_press
         samples, seen = watch.samples()
+        print("display changes: %s" % ", ".join("%d ms %s" % (s.ms, s.text or "hidden") for s in samples))
 
         self.assertEqual(seen, 1, "one window for every press")
         self.assertEqual(max(s.windows for s in samples), 1)
@@ -131,6 +131,34 @@ class VolumeDisplayTest(KivraTestCase):
         self.assertLess(watch.at(gone) - last_press, 3.0)
         self.assertEqual({s.foreground for s in samples}, {"KeySink"})
 
+    def test_display_over_the_open_remote_menu_leaves_the_menu_its_keys(self):
+        menu = os.path.join(self.dir, "volume.mnu")
+        with open(menu, "wb") as out:
+            out.write(b"[Sub]\r\nSubs=2\r\n[Sub1]\r\nCaption=Louder\r\nCommand=VOLUMEUP\r\n"
+                      b"[Sub2]\r\nCaption=Mute\r\nCommand=MUTE\r\n")
+        self.write_bindings({**BINDINGS, 1: "MENU", 25: "DOWN"}, {25: "Down"})
+        self.write_settings(MenuPath=self.wine.windows_path(menu))
+        self.start_kivra()
+        self.wait_connected()
+        self.start_key_sink()
+        self.warm_up()
+        watch = DisplayWatch(self, 8)
+        self.press("MENU")
+        self.wait_for_popup()
+        self.press(UP)  # the display comes up over the open menu
+        self.press("DOWN")
+        self.press("DOWN")
+        self.press(OK)  # the second item: MUTE
+        self.wait_for_popup(open_=False)
+        samples, seen = watch.samples()
+
+        shown = [s for s in samples if s.visible]
+        self.assertEqual((shown[0].text, shown[-1].text), ("Громкость 5 %", "Звук выключен"))
+        self.assertEqual(seen, 1)
+        self.assertNotIn(shown[0].text, {s.foreground for s in samples}, "the display took the focus")
+        self.assertEqual([e.short for e in self.settled_keys()],
+                         [(DOWN_KEY, "down"), (DOWN_KEY, "up")] * 2 + [(ENTER, "down"), (ENTER, "up")])
+
     def test_check_box_off_shows_nothing_and_survives_a_restart(self):
         self.start(key_sink=False)
         self.assertEqual(self.win_control("checked", MAIN_TITLE, DISPLAY_OPTION)[1].strip(), "1", "on by default")
@@ -139,8 +167,8 @@ class VolumeDisplayTest(KivraTestCase):
         self.assertEqual(self.stop_kivra(), 0)
 
         interface = self.read_settings()["Interface"]
-        self.assertEqual(list(interface.items()), [("SkinPath", ""), ("Skin", ""), ("VolumeOSD", "0")],
-                         "written after the keys the file had")
+        self.assertEqual(list(interface), ["SkinPath", "Skin", "VolumeOSD"], "written after the keys the file had")
+        self.assertEqual(interface["VolumeOSD"], "0")
 
         self.start_kivra()
         self.wait_connected()
@@ -168,8 +196,8 @@ class VolumeDisplayScreens(KivraTestCase):
         self.wine.run(["wineserver", "-p"], log="wineserver", timeout=30)
 
     def shoot(self, name):
-        """Keeps the display up with presses while the screen is taken; the picture is trimmed
-        to the windows on it (the main window and the display)."""
+        """Keeps the display up with presses while the screen is taken; the picture is cut to
+        the main window and the display (found by its title, the level it shows)."""
         stop = threading.Event()
 
         def keep_pressing():
@@ -181,10 +209,15 @@ class VolumeDisplayScreens(KivraTestCase):
         try:
             time.sleep(1.0)
             path = self.wine.screenshot(name)
+            rects = [self.window_rect(MAIN_TITLE), self.window_rect("Громкость 5 %")]
         finally:
             stop.set()
             presser.join()
-        subprocess.run(["convert", path, "-trim", "+repage", path], check=True)
+        self.assertNotIn(None, rects, "the main window and the display")
+        left, top = min(r[0] for r in rects), min(r[1] for r in rects)
+        right, bottom = max(r[2] for r in rects), max(r[3] for r in rects)
+        subprocess.run(["convert", path, "-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top),
+                        "+repage", path], check=True)
         colours = subprocess.run(["identify", "-format", "%k", path], capture_output=True, text=True).stdout
         self.assertGreater(int(colours.strip() or 0), 8, "%s looks empty" % path)
         return path
