@@ -42,8 +42,8 @@ void Fill(HDC dc, const RECT& rect, COLORREF color) {
 }
 
 void Frame(HDC dc, RECT rect, int thickness, COLORREF color) {
+    const UniqueGdiObject brush(CreateSolidBrush(color));
     for (int i = 0; i < thickness; ++i) {
-        const UniqueGdiObject brush(CreateSolidBrush(color));
         FrameRect(dc, &rect, static_cast<HBRUSH>(brush.get()));
         InflateRect(&rect, -1, -1);
     }
@@ -130,7 +130,7 @@ void VolumeDisplayWindow::place() {
     const int x = work.left + (workWidth - width) / 2;
     const int y = std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - height - workHeight / 10);
     // Above every other topmost window, the open remote menu included, without activation.
-    SetWindowPos(window_, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_NOREDRAW);
+    SetWindowPos(window_, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE);
 }
 
 void VolumeDisplayWindow::paint(HDC target, const RECT& client) const {
