@@ -542,17 +542,22 @@ Result WatchClass(const Args& a) {
                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (ready == INVALID_HANDLE_VALUE) throw UsageError{"cannot create " + Utf8(a[2])};
     CloseHandle(ready);
-    const DWORD start = GetTickCount();
+    // The performance counter, not the tick count, which may advance in steps of 16 ms.
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
     std::set<HWND> seen;
     std::string answer, last;
     for (;;) {
-        const DWORD elapsed = GetTickCount() - start;
         std::string state = ClassState(a[0], seen);
+        // Stamped after the sample: what it saw had happened by then.
+        QueryPerformanceCounter(&now);
+        const long long elapsed = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
         if (state != last) {
             answer += std::to_string(elapsed) + "\t" + state + "\n";
             last = std::move(state);
         }
-        if (elapsed >= static_cast<DWORD>(duration)) break;
+        if (elapsed >= duration) break;
         Sleep(10);
     }
     return Line(answer + "seen " + std::to_string(seen.size()));
