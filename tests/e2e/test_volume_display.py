@@ -195,21 +195,21 @@ class VolumeDisplayScreens(KivraTestCase):
         self.wine.run(["wineserver", "-k"], log="wineserver", timeout=30, check=False)
         self.wine.run(["wineserver", "-p"], log="wineserver", timeout=30)
 
-    def shoot(self, name):
+    def shoot(self, name, button=UP, level="Громкость 5 %"):
         """Keeps the display up with presses while the screen is taken; the picture is cut to
         the main window and the display (found by its title, the level it shows)."""
         stop = threading.Event()
 
         def keep_pressing():
             while not stop.is_set():
-                self.server.press(UP, self.next_remote())
+                self.server.press(button, self.next_remote())
                 stop.wait(0.5)
         presser = threading.Thread(target=keep_pressing)
         presser.start()
         try:
             time.sleep(1.0)
             path = self.wine.screenshot(name)
-            rects = [self.window_rect(MAIN_TITLE), self.window_rect("Громкость 5 %")]
+            rects = [self.window_rect(MAIN_TITLE), self.window_rect(level)]
         finally:
             stop.set()
             presser.join()
@@ -233,7 +233,10 @@ class VolumeDisplayScreens(KivraTestCase):
                     self.start_kivra()
                     self.wait_connected()
                     self.warm_up()
-                    print("screenshot: " + self.shoot("volume-%s-%d" % ("skinned" if skinned else "plain", dpi)))
+                    name = "volume-%s-%d" % ("skinned" if skinned else "plain", dpi)
+                    print("screenshot: " + self.shoot(name))
+                    if dpi == 96 and not skinned:  # the display that is up, changed in place
+                        print("screenshot: " + self.shoot(name + "-muted", DOWN, "Звук выключен"))
                     self.stop_kivra()
 
 

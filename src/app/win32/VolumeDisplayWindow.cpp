@@ -92,16 +92,15 @@ bool VolumeDisplayWindow::create() {
 
 void VolumeDisplayWindow::show(const VolumeView& view) {
     if (!window_ && !create()) return;
-    view_ = view;
     // The text is also the window's title, for screen readers and tools.
-    SetWindowTextW(window_, Wide(view_.text).c_str());
+    if (view.text != view_.text) SetWindowTextW(window_, Wide(view.text).c_str());
+    view_ = view;
     place();
-    if (IsWindowVisible(window_)) {
+    // A display already up is repainted once the press has been handled, off its way.
+    if (IsWindowVisible(window_))
         InvalidateRect(window_, nullptr, FALSE);
-        UpdateWindow(window_);
-    } else {
+    else
         ShowWindow(window_, SW_SHOWNOACTIVATE);
-    }
 }
 
 void VolumeDisplayWindow::hide() {
@@ -129,8 +128,14 @@ void VolumeDisplayWindow::place() {
     const int height = std::min(Scaled(kHeight, dpi_), workHeight);
     const int x = work.left + (workWidth - width) / 2;
     const int y = std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - height - workHeight / 10);
-    // Above every other topmost window, the open remote menu included, without activation.
-    SetWindowPos(window_, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE);
+    // Above every other topmost window, the open remote menu included, without activation;
+    // a display that is up, in place and on top is left alone: it answers every press.
+    RECT current{};
+    GetWindowRect(window_, &current);
+    const bool inPlace = current.left == x && current.top == y && current.right - current.left == width &&
+                         current.bottom - current.top == height;
+    if (!inPlace || !IsWindowVisible(window_) || GetTopWindow(nullptr) != window_)
+        SetWindowPos(window_, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE);
 }
 
 void VolumeDisplayWindow::paint(HDC target, const RECT& client) const {
