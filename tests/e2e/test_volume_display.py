@@ -23,7 +23,8 @@ DISPLAY_OPTION = "Показывать громкость на экране"
 UP, DOWN, OK = "VOL_UP", "VOL_DOWN", "OK"
 BINDINGS = {8: UP, 9: DOWN, 21: OK}  # rows "Громкость +", "Громкость -", "Enter"
 ENTER, DOWN_KEY = 13, 40
-WS_EX_TOPMOST, WS_EX_TRANSPARENT, WS_EX_TOOLWINDOW, WS_EX_NOACTIVATE = 0x8, 0x20, 0x80, 0x08000000
+WS_EX_TOPMOST, WS_EX_TRANSPARENT, WS_EX_TOOLWINDOW = 0x8, 0x20, 0x80
+WS_EX_LAYERED, WS_EX_NOACTIVATE = 0x80000, 0x08000000
 
 Sample = collections.namedtuple("Sample", "ms windows visible topmost exstyle foreground text")
 
@@ -98,7 +99,8 @@ class VolumeDisplayTest(KivraTestCase):
         print("display up %.0f ms after the press (at most)" % (delay * 1000))
         self.assertLess(delay, 0.5)
         self.assertTrue(first.topmost, first)
-        for flag in (WS_EX_TOPMOST, WS_EX_TRANSPARENT, WS_EX_TOOLWINDOW, WS_EX_NOACTIVATE):
+        # Layered: Wine allows half-transparent windows (without a compositor they look opaque).
+        for flag in (WS_EX_TOPMOST, WS_EX_TRANSPARENT, WS_EX_TOOLWINDOW, WS_EX_LAYERED, WS_EX_NOACTIVATE):
             self.assertTrue(first.exstyle & flag, "extended style %08x lacks %x" % (first.exstyle, flag))
         self.assertEqual(first.text, "Громкость 5 %")
         self.assertEqual({s.foreground for s in samples}, {"KeySink"}, "the focus moved")
