@@ -65,6 +65,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       sSpinEdit3("sSpinEdit3", &sTabSheet3, {386, 248, 80, 22}, 10, 10000, 10, 100),
       sCheckBox7("sCheckBox7", &sTabSheet3, {12, 286, 170, 20}, "Использовать скины", true),
       sComboBox1("sComboBox1", &sTabSheet3, {190, 284, 266, 24}),
+      sCheckBox8("sCheckBox8", &sTabSheet3, {12, 318, 480, 20}, "Показывать громкость на экране", true),
       // Beside and below the tabs
       sSpeedButton1("sSpeedButton1", this, BigButton(0), "Активен", ui::ControlKind::SpeedButton),
       sSpeedButton2("sSpeedButton2", this, BigButton(1), "Помощь", ui::ControlKind::SpeedButton),
@@ -125,7 +126,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
     Timer1.setInterval(5000);
 
     popupMenus = {&PopupMenu1, &PopupMenu2, &PopupMenu3};
-    timers = {&Timer1};
+    timers = {&Timer1, &volumeDisplay_.timer()};
     openDialogs = {&sOpenDialog1, &sOpenDialog2};
     folderDialogs = {&skinFolderDialog};
 
@@ -159,6 +160,8 @@ void TForm1::WireHandlers() {
     sCheckBox3.onClick = [this] { sCheckBox3Click(); };
     sCheckBox5.onClick = [this] { sCheckBox5Click(); };
     sCheckBox7.onClick = [this] { sCheckBox7Click(); };
+    sCheckBox8.onClick = [this] { sCheckBox8Click(); };
+    utils_.onVolumeSet = [this](std::uint16_t level) { volumeDisplay_.LevelSet(level, colorScheme()); };
     sSpinEdit1.onChange = [this] { sSpinEdit1Change(); };
     sSpinEdit2.onChange = [this] { sSpinEdit2Change(); };
     sSpinEdit3.onChange = [this] { sSpinEdit3Change(); };

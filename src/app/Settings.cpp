@@ -28,12 +28,16 @@ public:
         return profile_.readString(file_, section, key, fallback);
     }
     // A missing key, an empty value or anything that is no whole number gives the default.
-    int integer(const char* key, int fallback) {
-        const std::optional<long long> value = ParseProfileInteger(text(kCommon, key, ""));
+    int integer(const char* key, int fallback) { return integer(kCommon, key, fallback); }
+    int integer(const char* section, const char* key, int fallback) {
+        const std::optional<long long> value = ParseProfileInteger(text(section, key, ""));
         if (!value) return fallback;
         return static_cast<int>(std::clamp<long long>(*value, INT_MIN, INT_MAX));
     }
-    bool boolean(const char* key, bool fallback) { return integer(key, fallback ? 1 : 0) != 0; }
+    bool boolean(const char* key, bool fallback) { return boolean(kCommon, key, fallback); }
+    bool boolean(const char* section, const char* key, bool fallback) {
+        return integer(section, key, fallback ? 1 : 0) != 0;
+    }
 
 private:
     Profile& profile_;
@@ -51,7 +55,8 @@ public:
             throw KivraError(std::string("Unable to write to ") + kSettingsFile);
     }
     void integer(const char* key, int value) { text(kCommon, key, std::to_string(value)); }
-    void boolean(const char* key, bool value) { text(kCommon, key, value ? "1" : "0"); }
+    void boolean(const char* key, bool value) { boolean(kCommon, key, value); }
+    void boolean(const char* section, const char* key, bool value) { text(section, key, value ? "1" : "0"); }
 
 private:
     Profile& profile_;
@@ -96,6 +101,7 @@ void TForm1::LoadConfiguration() {
             skins_.setActive(false);
         }
     });
+    apply([&] { sCheckBox8.setChecked(read.boolean(kInterface, "VolumeOSD", true)); });
 }
 
 void TForm1::SaveConfiguration() {
@@ -116,9 +122,12 @@ void TForm1::SaveConfiguration() {
     write.text(kCommon, "MenuPath", sOpenDialog1.fileName);
     write.text(kInterface, "SkinPath", skins_.directory());
     write.text(kInterface, "Skin", skins_.name());
+    write.boolean(kInterface, "VolumeOSD", sCheckBox8.checked());
 }
 
 // The autostart value follows the check box, also when the settings set it at start-up.
 void TForm1::sCheckBox3Click() { utils_.ApplyAutostart(sCheckBox3.checked()); }
+
+void TForm1::sCheckBox8Click() { volumeDisplay_.setEnabled(sCheckBox8.checked()); }
 
 }  // namespace kivra

@@ -14,6 +14,7 @@
 #include "actions/CommandParser.h"
 #include "actions/KivraUtils.h"
 #include "app/SkinEngine.h"
+#include "app/VolumeDisplay.h"
 #include "bindings/BindingTable.h"
 #include "link/SignalReception.h"
 #include "link/WinLircLink.h"
@@ -100,6 +101,7 @@ public:
     void sCheckBox3Click();
     void sCheckBox5Click();
     void sCheckBox7Click();
+    void sCheckBox8Click();  // "Показывать громкость на экране"
     void sSpinEdit1Change();
     void sSpinEdit2Change();
     void sSpinEdit3Change();
@@ -122,6 +124,7 @@ public:
     BindingTable& bindings() { return bindings_; }
     SignalReception& reception() { return reception_; }
     RemoteMenu& remoteMenu() { return remoteMenu_; }
+    VolumeDisplay& volumeDisplay() { return volumeDisplay_; }
 
     // --- Controls, by their names ------------------------------------------------------------
     ui::PageControl sPageControl1;
@@ -162,6 +165,7 @@ public:
     ui::SpinEdit sSpinEdit3;
     ui::CheckBox sCheckBox7;
     ui::ComboBox sComboBox1;
+    ui::CheckBox sCheckBox8;
 
     // Beside and below the tabs
     ui::Button sSpeedButton1;
@@ -213,6 +217,7 @@ private:
     BindingTable bindings_;
     SignalReception reception_;
     RemoteMenu remoteMenu_;
+    VolumeDisplay volumeDisplay_;
 
     bool activeFlag_ = false;        // read from the settings; false until then
     bool inTray_ = false;

@@ -49,7 +49,7 @@ class LifecycleTest(KivraTestCase):
         with open(path, "wb") as ini:
             ini.write(text)
 
-    def test_first_start_without_settings_writes_the_sixteen_keys_at_close(self):
+    def test_first_start_without_settings_writes_every_key_at_close(self):
         self.start_kivra()
         self.assertIsNone(self.settings_bytes(), "nothing is written before the close")
         self.assertEqual(self.stop_kivra(), 0)
@@ -57,7 +57,8 @@ class LifecycleTest(KivraTestCase):
         self.assertIsNotNone(settings, "Kivra.ini is in the per-user folder")
         self.assertEqual(list(settings.keys()), ["Common", "Interface"])
         self.assertEqual(list(settings["Common"].items()), FIRST_SAVE)
-        self.assertEqual(list(settings["Interface"].items()), [("SkinPath", ""), ("Skin", "Classic")])
+        self.assertEqual(list(settings["Interface"].items()),
+                         [("SkinPath", ""), ("Skin", "Classic"), ("VolumeOSD", "1")])
         self.assertIsNone(self.read_binding_file("LIRCAC.LST"), "the binding files have their own button")
 
     def test_second_start_shows_the_first_and_touches_nothing(self):

@@ -13,7 +13,7 @@
 // tray-callback T LPARAM, key VK, select-grid T ROW COL, menu-popup-items, dialogs,
 // dialog-click TEXT BUTTON, combo-items T, combo-select T INDEX, text-extents T,
 // text-extents-at T HEIGHT, focused T, key-chord MODIFIER-VK VK, dpi-changed T DPI,
-// end-session T.
+// end-session T, watch-class C MS READY-FILE.
 //
 // Windows are named by title (whole title, letter case ignored, hidden windows too); controls
 // inside them by their text. Messages that carry pointers are given memory in the target
@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -571,6 +572,75 @@ Result KeyChord(const Args& a) {
     return Line("ok");
 }
 
+// ---- watching a class of windows ---------------------------------------------------------------
+std::wstring StoredText(HWND window) {
+    wchar_t text[512] = L"";
+    InternalGetWindowText(window, text, 512);  // no message: the target may be busy
+    return text;
+}
+
+struct ClassSearch {
+    const std::wstring* className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectOfClass(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<ClassSearch*>(param);
+    if (ClassOf(window) == *search->className) search->found.push_back(window);
+    return TRUE;
+}
+
+// One sample: how many top-level windows of the class exist and show, whether the shown one is
+// topmost, its extended style and text, and the foreground window's title.
+std::string ClassState(const std::wstring& className, std::set<HWND>& seen) {
+    ClassSearch search{&className, {}};
+    EnumWindows(CollectOfClass, reinterpret_cast<LPARAM>(&search));
+    HWND shown = nullptr;
+    int visible = 0;
+    for (HWND window : search.found) {
+        seen.insert(window);
+        if (IsWindowVisible(window) && ++visible == 1) shown = window;
+    }
+    const LONG exStyle = shown ? GetWindowLongW(shown, GWL_EXSTYLE) : 0;
+    char style[16];
+    std::snprintf(style, sizeof style, "%08lx", static_cast<unsigned long>(exStyle));
+    HWND foreground = GetForegroundWindow();
+    return std::to_string(search.found.size()) + "\t" + std::to_string(visible) + "\t" +
+           ((exStyle & WS_EX_TOPMOST) ? "1" : "0") + "\t" + style + "\t" +
+           Utf8(foreground ? StoredText(foreground) : L"") + "\t" + Utf8(shown ? StoredText(shown) : L"");
+}
+
+// Samples the windows of a class every 10 ms for MS milliseconds and answers one line per change:
+// "MS-SINCE-READY\tWINDOWS\tVISIBLE\tTOPMOST\tEXSTYLE\tFOREGROUND-TITLE\tTEXT", then "seen N", the
+// number of distinct windows of the class met. READY-FILE is created before the first sample, so
+// a test knows when to act; times count from then.
+Result WatchClass(const Args& a) {
+    const int duration = Integer(a[1]);
+    HANDLE ready = CreateFileW(a[2].c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (ready == INVALID_HANDLE_VALUE) throw UsageError{"cannot create " + Utf8(a[2])};
+    CloseHandle(ready);
+    // The performance counter, not the tick count, which may advance in steps of 16 ms.
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    std::set<HWND> seen;
+    std::string answer, last;
+    for (;;) {
+        std::string state = ClassState(a[0], seen);
+        // Stamped after the sample: what it saw had happened by then.
+        QueryPerformanceCounter(&now);
+        const long long elapsed = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
+        if (state != last) {
+            answer += std::to_string(elapsed) + "\t" + state + "\n";
+            last = std::move(state);
+        }
+        if (elapsed >= duration) break;
+        Sleep(10);
+    }
+    return Line(answer + "seen " + std::to_string(seen.size()));
+}
+
 struct Command {
     const wchar_t* name;
     size_t arity;
@@ -623,6 +693,7 @@ const Command kCommands[] = {
     {L"dialog-click", 2, [](const Args& a) { return DialogClick(a[0], a[1]); }},
     {L"combo-items", 1, [](const Args& a) { return ComboItems(RequireTopLevel(a[0])); }},
     {L"combo-select", 2, [](const Args& a) { return ComboSelect(RequireTopLevel(a[0]), Integer(a[1])); }},
+    {L"watch-class", 3, WatchClass},
 };
 
 Result Run(const std::vector<std::wstring>& words) {

@@ -7,6 +7,7 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/win32/DirectoryListing.h"
+#include "app/win32/VolumeDisplayWindow.h"
 #include "platform/win32/ComApartment.h"
 #include "platform/win32/SystemLibraries.h"
 #include "platform/win32/Win32Platform.h"
@@ -62,8 +63,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     const HWND applicationWindow = ui32::CreateApplicationWindow("Kivra");
     int exitCode = 0;
     {
+        kivra::win32::VolumeDisplayWindow volumeDisplay;  // outlives the main window that uses it
         kivra::TForm1 mainForm(platform, reinterpret_cast<kivra::WindowHandle>(applicationWindow));
         mainForm.skins().setDirectoryLister(kivra::win32::ListFiles);
+        mainForm.volumeDisplay().setSurface(&volumeDisplay);
         mainForm.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
         ui32::Realize(mainForm, applicationWindow, ui32::FormRole::Main);
         RunReported(platform, [&] { mainForm.FormCreate(); });
