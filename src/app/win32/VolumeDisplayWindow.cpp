@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "app/win32/MonitorDpi.h"
 #include "platform/win32/MessageBoundary.h"
 #include "platform/win32/WideText.h"
+#include "toolkit/Scaling.h"
+#include "toolkit/win32/Dpi.h"
 #include "toolkit/win32/GuiResources.h"
 
 namespace kivra::win32 {
@@ -117,15 +118,15 @@ void VolumeDisplayWindow::place() {
     if (!GetMonitorInfoW(monitor, &info)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &info.rcWork, 0);
     const RECT& work = info.rcWork;
 
-    const UINT dpi = MonitorDpi(monitor, window_);
+    const int dpi = ui::win32::MonitorDpi(monitor, window_);
     if (dpi != dpi_ || !font_) {
         dpi_ = dpi;
-        font_ = ui::win32::CreateGuiFont(Scaled(kFontHeight, dpi_), /*bold=*/true);
+        font_ = ui::win32::CreateGuiFont(kFontHeight, dpi_, /*bold=*/true);  // scaled by the DPI
     }
     const int workWidth = work.right - work.left;
     const int workHeight = work.bottom - work.top;
-    const int width = std::min(Scaled(kWidth, dpi_), workWidth);
-    const int height = std::min(Scaled(kHeight, dpi_), workHeight);
+    const int width = std::min(ui::ScalePixels(kWidth, dpi_), workWidth);
+    const int height = std::min(ui::ScalePixels(kHeight, dpi_), workHeight);
     const int x = work.left + (workWidth - width) / 2;
     const int y = std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - height - workHeight / 10);
     // Above every other topmost window, the open remote menu included, without activation;
@@ -145,7 +146,7 @@ void VolumeDisplayWindow::paint(HDC target, const RECT& client) const {
     if (!buffer.ready()) return;
     const HDC dc = buffer.dc();
     const Palette palette = PaletteOf(view_.colors);
-    const auto scaled = [this](int value) { return Scaled(value, dpi_); };
+    const auto scaled = [this](int value) { return ui::ScalePixels(value, dpi_); };
 
     Fill(dc, client, palette.face);
     Frame(dc, client, scaled(kBorder), palette.border);

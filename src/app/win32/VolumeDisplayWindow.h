@@ -32,7 +32,7 @@ private:
 
     HWND window_ = nullptr;
     VolumeView view_;
-    UINT dpi_ = 0;
+    int dpi_ = 0;
     UniqueGdiObject font_;  // made for dpi_
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/win32/SystemLibraries.h"
+
 namespace kivra::ui::win32 {
 
 namespace {
@@ -56,6 +58,32 @@ int WindowDpi(HWND window) {
     static const auto forWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
     const int dpi = forWindow && window ? static_cast<int>(forWindow(window)) : 0;
     return dpi > 0 ? dpi : SystemDpi();
+}
+
+int MonitorDpi(HMONITOR monitor, HWND placed) {
+    using ThreadContext = HANDLE(WINAPI*)();
+    using AwarenessOf = int(WINAPI*)(HANDLE);
+    using ProcessAwareness = HRESULT(WINAPI*)(HANDLE, int*);
+    using ForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    constexpr int kPerMonitorAware = 2;  // DPI_AWARENESS_PER_MONITOR_AWARE, PROCESS_PER_MONITOR_DPI_AWARE
+    constexpr int kEffectiveDpi = 0;     // MDT_EFFECTIVE_DPI
+    static const auto threadContext = User32Function<ThreadContext>("GetThreadDpiAwarenessContext");
+    static const auto awarenessOf = User32Function<AwarenessOf>("GetAwarenessFromDpiAwarenessContext");
+    // shcore (Windows 8.1 on) is not a known DLL: taken from the system folder only.
+    static const auto processAwareness =
+        kivra::win32::SystemFunction<ProcessAwareness>(L"shcore.dll", "GetProcessDpiAwareness");
+    static const auto forMonitor = kivra::win32::SystemFunction<ForMonitor>(L"shcore.dll", "GetDpiForMonitor");
+
+    int awareness = 0;
+    const bool perMonitor = threadContext && awarenessOf
+                                ? awarenessOf(threadContext()) == kPerMonitorAware
+                                : processAwareness && SUCCEEDED(processAwareness(nullptr, &awareness)) &&
+                                      awareness == kPerMonitorAware;
+    if (!perMonitor) return SystemDpi();
+    UINT x = 0, y = 0;
+    if (forMonitor && monitor && SUCCEEDED(forMonitor(monitor, kEffectiveDpi, &x, &y)) && y > 0)
+        return static_cast<int>(y);
+    return placed ? WindowDpi(placed) : SystemDpi();
 }
 
 void AdjustFrameForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi) {

@@ -15,6 +15,11 @@ int SystemDpi();
 // The DPI of the window's monitor as the window sees it.
 int WindowDpi(HWND window);
 
+// The DPI of a monitor as this thread sees it: the monitor's own when the thread is aware of
+// each monitor's DPI (else `placed`'s window DPI when given), the system DPI otherwise, which
+// is what such a thread's pixels are scaled from.
+int MonitorDpi(HMONITOR monitor, HWND placed = nullptr);
+
 // AdjustWindowRectEx for a window at the given DPI (its frame grows with the DPI too).
 void AdjustFrameForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi);
 
