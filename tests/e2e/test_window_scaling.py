@@ -161,7 +161,7 @@ class WindowScalingTest(KivraTestCase):
         self.win_control("tab", MAIN_TITLE, "Настройки")
         self.assertEqual(self.win_control("foreground", MAIN_TITLE)[1].strip(), "1")
         seen = []
-        for _ in range(20):
+        for _ in range(30):  # more than one round of the window's controls
             self.key(VK_TAB)
             seen.append(self.focused())
         # In reading order: the tabs, the page on show from the top, the big buttons, the rest.
