@@ -18,7 +18,6 @@ using kivra::win32::Wide;
 
 namespace {
 
-constexpr wchar_t kFormClass[] = L"KivraForm";
 // Posted by the first show: the form's first activation is handled after its onShow.
 constexpr UINT kDeferredActivation = WM_APP + 1;
 
@@ -50,7 +49,7 @@ void Attach(FormWindow& form, Control& control, HWND container, Rect at) {
 }  // namespace
 
 FormWindow::FormWindow(Form& form, HWND owner, FormRole role) : form_(form), role_(role) {
-    RegisterWindowClass(kFormClass, &FormWindow::procedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    RegisterWindowClass(kFormWindowClass, &FormWindow::procedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     const DWORD style = FormWindowStyle(form.style());
     RECT frame{0, 0, form.style().clientWidth, form.style().clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
@@ -60,7 +59,7 @@ FormWindow::FormWindow(Form& form, HWND owner, FormRole role) : form_(form), rol
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const int x = work.left + std::max(0L, (work.right - work.left - width) / 2);
     const int y = work.top + std::max(0L, (work.bottom - work.top - height) / 2);
-    CreateWindowExW(0, kFormClass, Wide(form.title()).c_str(), style, x, y, width, height, owner, nullptr,
+    CreateWindowExW(0, kFormWindowClass, Wide(form.title()).c_str(), style, x, y, width, height, owner, nullptr,
                     GetModuleHandleW(nullptr), this);
 }
 
