@@ -55,6 +55,7 @@ void TForm1::ClientSocket1Error(SocketErrorKind, int code) {
 }
 
 void TForm1::ClientSocket1Read() {
+    platform_.probe.mark("read-notice");
     const std::string text = ClientSocket1.receiveText();
     platform_.probe.mark("read", text.size());
     reception_.receive(text);
