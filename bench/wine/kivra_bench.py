@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Benchmarks of the real Kivra.exe under Wine; prints one table and writes it as JSON.
 
-    python3 bench/wine/kivra_bench.py [--quick] [--keystroke-only] [--json FILE]
+    python3 bench/wine/kivra_bench.py [--quick] [--keystroke-only] [--in-tray] [--json FILE]
+
+--keystroke-only measures button to keystroke alone; --in-tray measures it with Kivra's window
+hidden in the tray.
 
 What is measured, and how:
   * Start-up: Kivra is started several times; its probe (KIVRA_PROBE) marks the entry to WinMain,
@@ -258,8 +261,13 @@ class PressRow:
 
     def __init__(self, name, server, button, vk):
         self.name, self.server, self.vk = name, server, vk
-        self.line = format_line(code_of(button), 0, button, "BENCH").encode("ascii")
+        # Two remote names in turn: Kivra's status bar shows each press's "remote->button", so
+        # every press changes it, as presses of different buttons do.
+        self.lines = [format_line(code_of(button), 0, button, remote).encode("ascii") for remote in ("BENCH1", "BENCH2")]
         self.presses = []  # (written ns, key-down ns or None)
+
+    def next_line(self):
+        return self.lines[len(self.presses) % 2]
 
     def latencies(self):
         return [down - written for written, down in self.presses if down is not None]
@@ -269,8 +277,9 @@ class PressRow:
 
 
 def press_once(row, receiver, spacing_s):
+    line = row.next_line()
     written = now_ns()
-    row.server.send_bytes(row.line)
+    row.server.send_bytes(line)
     down = key_event(receiver, row.vk, False, 1.0)
     row.presses.append((written, down))
     # The gap counts from the end of the handling, a key delay after the key's release: the
@@ -293,18 +302,21 @@ def measure_interleaved(rows, receiver, presses, spacing_s):
 
 def kivra_stages(row, report):
     """Each measured press of Kivra cut at the probe's marks: the line written -> Kivra's loop
-    hands it the socket's notice -> recv done -> the dispatch -> the sink's key-down."""
+    takes the socket's notice -> the notice reaches the link's handler -> recv done -> the
+    dispatch -> the sink's key-down."""
     stages = []
     for index, (written, down) in enumerate(row.presses):
         if down is None:
             continue
+        taken = report.first_between("message", written, down)
         notice = report.first_between("read-notice", written, down)
         read = report.first_between("read", written, down)
         dispatch = report.first_between("dispatch", written, down)
-        if None in (notice, read, dispatch):
+        if None in (taken, notice, read, dispatch):
             continue
-        stages.append({"press": index, "total": down - written, "to_notice": notice - written,
-                       "recv": read - notice, "own": dispatch - read, "to_key": down - dispatch})
+        stages.append({"press": index, "total": down - written, "to_loop": taken - written,
+                       "loop_to_notice": notice - taken, "recv": read - notice, "own": dispatch - read,
+                       "to_key": down - dispatch})
     return stages
 
 
@@ -383,12 +395,12 @@ def measure_rest(bench, seconds, alongside=None):
             "threads": kivra.threads()}
 
 
-def run(quick, keystroke_only=False):
+def run(quick, keystroke_only=False, in_tray=False):
     presses = 50 if quick else 500
     rest_s = 5 if quick else 60
     starts = 1 if quick else 5
     spacing_s = 0.05
-    results = {"when": time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()), "quick": quick,
+    results = {"when": time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()), "quick": quick, "in_tray": in_tray,
                "machine": machine(), "presses": presses, "rest_s": rest_s}
     bench = Bench()
     bench.setUp()
@@ -410,6 +422,10 @@ def run(quick, keystroke_only=False):
             receiver.bind(("127.0.0.1", 0))
             bench.start_key_sink(udp_port=receiver.getsockname()[1])
             bench.warm_up()
+            if in_tray:  # Kivra's everyday state: the window hidden, the icon in the tray
+                bench.win_control("sysmin", MAIN_TITLE)
+                bench.wait_visible(False)
+                bench.focus_key_sink()
             drain(receiver)
             bare_server = WinLircStandIn(kivra_e2e.free_port()).start()
             try:
@@ -434,7 +450,7 @@ def run(quick, keystroke_only=False):
                                    lost=[why_lost(bare_row, i, None, logged[BARE_VK]) for i in bare_row.lost()])
             stages = kivra_stages(kivra_row, report)
             results["stages"] = {name: summary_ms(p[name] for p in stages)
-                                 for name in ("to_notice", "recv", "own", "to_key")}
+                                 for name in ("to_loop", "loop_to_notice", "recv", "own", "to_key")}
             results["slowest"] = [{k: (v / 1e6 if k != "press" else v) for k, v in p.items()}
                                   for p in sorted(stages, key=lambda p: -p["total"])[:SLOWEST_SHOWN]]
             if keystroke_only:
@@ -497,7 +513,8 @@ def table(r):
                                                                     s["max"], unit))
 
     lat, bare, ref = r["latency"], r["bare"], r.get("reference")
-    stats_row("Button to keystroke, Kivra (%d presses, %d lost)" % (lat["n"], lat["missing"]), lat)
+    stats_row("Button to keystroke, Kivra%s (%d presses, %d lost)" % (" in the tray" if r.get("in_tray") else "",
+                                                                    lat["n"], lat["missing"]), lat)
     stats_row("Button to keystroke, bare Win32 client (%d presses, %d lost)" % (bare["n"], bare["missing"]), bare)
     out.append("%-52s %8.2f %8.2f %8.2f %8s %8.2f" % ("  ratio Kivra / bare client", lat["median"] / bare["median"],
                                                       lat["p95"] / bare["p95"], lat["p99"] / bare["p99"], "",
@@ -518,17 +535,18 @@ def table(r):
     elif ref is not None:
         out.append("  irxevent reference not measured: %s" % ref.get("error", "?"))
 
-    for name, label in (("to_notice", "line written to Kivra's read notice"),
+    for name, label in (("to_loop", "line written to Kivra's loop taking the notice"),
+                        ("loop_to_notice", "the loop to the link's handler"),
                         ("recv", "the notice to the bytes read (recv)"),
                         ("own", "read to dispatch (framing, parsing, gates)"),
                         ("to_key", "dispatch to the sink's key-down")):
         if r["stages"][name]:
             stats_row("  stage (%d presses): %s" % (r["stages"][name]["n"], label), r["stages"][name])
     if r["slowest"]:
-        out.append("  Kivra's slowest presses, ms: total = to notice + recv + own + to key")
+        out.append("  Kivra's slowest presses, ms: total = to loop + to handler + recv + own + to key")
         for p in r["slowest"]:
-            out.append("    press %4d: %8.3f = %8.3f + %6.3f + %6.3f + %8.3f" % (
-                p["press"], p["total"], p["to_notice"], p["recv"], p["own"], p["to_key"]))
+            out.append("    press %4d: %8.3f = %8.3f + %6.3f + %6.3f + %6.3f + %8.3f" % (
+                p["press"], p["total"], p["to_loop"], p["loop_to_notice"], p["recv"], p["own"], p["to_key"]))
 
     if "startup" not in r:  # --keystroke-only
         return "\n".join(out)
@@ -566,7 +584,7 @@ def table(r):
 def main():
     quick = "--quick" in sys.argv
     json_path = sys.argv[sys.argv.index("--json") + 1] if "--json" in sys.argv else None
-    results = run(quick, keystroke_only="--keystroke-only" in sys.argv)
+    results = run(quick, keystroke_only="--keystroke-only" in sys.argv, in_tray="--in-tray" in sys.argv)
     print(table(results))
     if json_path:
         with open(json_path, "w") as out:

@@ -3,7 +3,6 @@
 #include <psapi.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "platform/win32/Handles.h"
 
@@ -26,13 +25,8 @@ void AppendLine(std::string& text, const char* format, auto... values) {
     if (length > 0) text.append(line, static_cast<std::size_t>(length) < sizeof line ? length : sizeof line - 1);
 }
 
-// How many occurrences of each event are kept with their times; the loop's messages and ticks
-// are only counted.
+// How many occurrences of each event are kept with their times.
 constexpr std::size_t kRecentOccurrences = 2048;
-
-bool KeepsOccurrences(const char* event) {
-    return std::strcmp(event, "message") != 0 && std::strcmp(event, "timer") != 0;
-}
 
 }  // namespace
 
@@ -51,7 +45,6 @@ void Win32Probe::mark(const char* event, std::uint64_t amount) {
     if (tally.count++ == 0) tally.first = now;
     tally.last = now;
     tally.sum += amount;
-    if (!KeepsOccurrences(event)) return;
     const Occurrence occurrence{now, amount};
     if (tally.recent.size() < kRecentOccurrences)
         tally.recent.push_back(occurrence);
