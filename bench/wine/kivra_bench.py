@@ -433,7 +433,12 @@ def run(quick, keystroke_only=False, in_tray=False):
                 kivra_row = PressRow("Kivra", bench.server, LATENCY_BUTTON, LATENCY_VK)
                 bare_row = PressRow("bare client", bare_server, LATENCY_BUTTON, BARE_VK)
                 before = bench.report()
+                processes = {"kivra": ProcessView(bench.kivra.pid), "bare": ProcessView(bench.bare_client.pid)}
+                cpu_before = {name: view.cpu_ns() for name, view in processes.items()}
                 measure_interleaved([kivra_row, bare_row], receiver, presses, spacing_s)
+                # The processor time each spent per press, its own work and Wine's in its process.
+                cpu_per_press = {name: (view.cpu_ns() - cpu_before[name]) / 1e6 / len(row.presses)
+                                 for (name, view), row in zip(processes.items(), (kivra_row, bare_row))}
             finally:
                 bench.stop_bare_client()
                 bare_server.stop()
@@ -442,6 +447,7 @@ def run(quick, keystroke_only=False, in_tray=False):
             results["kivra_loop"] = {name: report.count(name) - before.count(name) - (name == "message")
                                      for name in ("message", "timer", "read-notice", "read", "signal", "dispatch")}
             results["kivra_loop"]["lines"] = len(kivra_row.presses)
+            results["cpu_ms_per_press"] = cpu_per_press
             logged = collections.Counter(e.vk for e in bench.keys() if e.down)
             results["latency"] = dict(summary_ms(kivra_row.latencies()), missing=len(kivra_row.lost()),
                                       lost=[why_lost(kivra_row, i, report, logged[LATENCY_VK])
@@ -528,6 +534,8 @@ def table(r):
     out.append("  Kivra's loop meanwhile: %d lines sent, %d messages (%d timer ticks), %d read notices, %d reads, "
                "%d signals, %d dispatches" % (loop["lines"], loop["message"], loop["timer"], loop["read-notice"],
                                               loop["read"], loop["signal"], loop["dispatch"]))
+    cpu = r["cpu_ms_per_press"]
+    out.append("  processor time per press: Kivra %.3f ms, the bare client %.3f ms" % (cpu["kivra"], cpu["bare"]))
     if ref and "median" in ref:
         stats_row("Button to keystroke, irxevent (%d presses, %d lost)" % (ref["n"], ref["missing"]), ref)
         out.append("%-52s %8.2f %8.2f %8.2f" % ("  ratio Kivra / irxevent", lat["median"] / ref["median"],

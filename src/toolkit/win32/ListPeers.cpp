@@ -43,11 +43,16 @@ void StatusBarPeer::sync() {
     if (!applyPosted_) applyTexts();
 }
 
+// Only the panels whose texts changed: each text given repaints its panel, and a press changes
+// one panel of three.
 void StatusBarPeer::applyTexts() {
     textsStale_ = false;
-    for (std::size_t i = 0; i < bar_.panelWidths().size(); ++i) {
-        const std::wstring text = Wide(bar_.panel(static_cast<int>(i)));
-        SendMessageW(window_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(text.c_str()));
+    appliedTexts_.resize(bar_.panelWidths().size());
+    for (std::size_t i = 0; i < appliedTexts_.size(); ++i) {
+        const std::string& text = bar_.panel(static_cast<int>(i));
+        if (appliedTexts_[i] == text) continue;
+        appliedTexts_[i] = text;
+        SendMessageW(window_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(Wide(text).c_str()));
     }
 }
 

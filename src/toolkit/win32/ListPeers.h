@@ -31,6 +31,7 @@ private:
     StatusBar& bar_;
     bool textsStale_ = false;   // the bar's texts changed since they were last applied
     bool applyPosted_ = false;  // a message to apply them is on its way
+    std::vector<std::string> appliedTexts_;  // what the bar holds
 };
 
 // Rebuilt from the control's nodes at every sync; every node shown expanded.
