@@ -5,7 +5,9 @@ target_compile_definitions(kivra_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEA
 
 file(GLOB KIVRA_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*/win32/*.cpp)
 add_executable(Kivra WIN32 ${KIVRA_WIN32_SOURCES} ${CMAKE_SOURCE_DIR}/src/app/win32/Kivra.rc)
-target_link_libraries(Kivra PRIVATE kivra_core ws2_32 comctl32 shell32 ole32 uuid winmm advapi32 gdi32 user32 psapi)
+# Only Windows' known DLLs in the import table: comctl32 and winmm are loaded at run time from
+# the system folder (platform/win32/SystemLibraries), never from the program's folder.
+target_link_libraries(Kivra PRIVATE kivra_core ws2_32 shell32 ole32 uuid advapi32 gdi32 user32 psapi)
 target_link_options(Kivra PRIVATE -municode)
 set_target_properties(Kivra PROPERTIES OUTPUT_NAME Kivra RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
@@ -22,7 +24,14 @@ target_link_options(WinControl PRIVATE -municode)
 add_executable(BareClient WIN32 ${CMAKE_SOURCE_DIR}/tools/bareclient/BareClient.cpp)
 target_link_libraries(BareClient PRIVATE ws2_32 user32)
 target_link_options(BareClient PRIVATE -municode)
-set_target_properties(KeySink LightAlloyFront WinControl BareClient PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+add_executable(HungWindow WIN32 ${CMAKE_SOURCE_DIR}/tools/hungwindow/HungWindow.cpp)
+target_link_libraries(HungWindow PRIVATE user32)
+target_link_options(HungWindow PRIVATE -municode)
+set_target_properties(KeySink LightAlloyFront WinControl HungWindow BareClient PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+# Planted beside Kivra.exe under the names of system DLLs: a marker shows that it was loaded.
+add_library(PlantedDll SHARED ${CMAKE_SOURCE_DIR}/tools/planteddll/PlantedDll.cpp)
+target_link_options(PlantedDll PRIVATE -static -static-libgcc -static-libstdc++)
+set_target_properties(PlantedDll PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 # End-to-end tests: the real Kivra.exe under Wine.
 find_program(PYTHON3 python3 REQUIRED)

@@ -5,7 +5,12 @@
 //   - any byte string becomes UTF-16 without a NUL that was not in it, and UTF-16 made from it
 //     comes back as the same UTF-16;
 //   - valid UTF-8 survives the way through UTF-16 unchanged, and becomes one 1251 byte per
-//     character;
+//     character. Valid means the codec's own form, the one it makes from UTF-16: lone
+//     surrogates allowed, a surrogate pair only as its four-byte sequence. A high and a low
+//     surrogate written as two three-byte sequences (as CESU-8 writes a pair) are that pair in
+//     UTF-16 and come back as the four-byte sequence: another spelling of the same text;
+//   - any byte string, through UTF-16 and back, is in that form: a second way through changes
+//     nothing;
 //   - any UTF-16 (lone surrogates included) survives the way through UTF-8 unchanged.
 #include <cstddef>
 #include <cstdint>
@@ -20,10 +25,12 @@ namespace {
 
 using kivra::fuzzing::Check;
 
-// Strict UTF-8: shortest forms, at most U+10FFFF; surrogates too, as UTF-16 from Windows may
-// hold lone ones and they must survive.
+// Strict UTF-8: shortest forms, at most U+10FFFF; lone surrogates too, as UTF-16 from Windows
+// may hold them and they must survive. A high surrogate directly followed by a low one is a
+// pair, whose one spelling is the four-byte sequence.
 bool ValidUtf8(const std::string& text, std::size_t& characters) {
     characters = 0;
+    char32_t previous = 0;
     for (std::size_t i = 0; i < text.size(); ++characters) {
         const auto lead = static_cast<unsigned char>(text[i]);
         std::size_t extra;
@@ -40,6 +47,8 @@ bool ValidUtf8(const std::string& text, std::size_t& characters) {
             c = (c << 6) | (next & 0x3F);
         }
         if ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF))) return false;
+        if (previous >= 0xD800 && previous < 0xDC00 && c >= 0xDC00 && c < 0xE000) return false;
+        previous = c;
         i += extra + 1;
     }
     return true;
@@ -58,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string wide = kivra::Utf16FromUtf8(bytes);
     if (bytes.find('\0') == std::string::npos) Check(wide.find(u'\0') == std::u16string::npos);
     Check(kivra::Utf16FromUtf8(kivra::Utf8FromUtf16(wide)) == wide);
+    const std::string normal = kivra::Utf8FromUtf16(wide);
+    Check(kivra::Utf8FromUtf16(kivra::Utf16FromUtf8(normal)) == normal);
     if (ValidUtf8(bytes, characters)) {
         Check(kivra::Utf8FromUtf16(wide) == bytes);
         Check(kivra::Cp1251FromUtf8(bytes).size() == characters);

@@ -35,6 +35,9 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
     const std::string word = AsciiUpper(command);
 
     // The title goes to the look-up unchanged: "" looks for an untitled window, never for any.
+    // The window belongs to another program, which may have stopped answering: the requests
+    // are posted, never waited for. A close posted rather than sent also leaves the remote
+    // free to answer the "save changes?" question the program may ask.
     auto withWindow = [&](auto&& request) {
         if (const WindowHandle window = platform.windows.findByTitle(parameters)) request(window);
     };
@@ -44,11 +47,11 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
     } else if (word == "SENDKEY") {
         utils_.SendKeyCombination(parameters);
     } else if (word == "WINDOWCLOSE") {
-        withWindow([&](WindowHandle w) { platform.windows.sendMessage(w, kWmClose, 0, 0); });
+        withWindow([&](WindowHandle w) { platform.windows.postMessage(w, kWmClose, 0, 0); });
     } else if (word == "WINDOWMINIMIZE") {
-        withWindow([&](WindowHandle w) { platform.windows.showWindow(w, kSwMinimize); });
+        withWindow([&](WindowHandle w) { platform.windows.showWindowAsync(w, kSwMinimize); });
     } else if (word == "WINDOWRESTORE") {
-        withWindow([&](WindowHandle w) { platform.windows.showWindow(w, kSwRestore); });
+        withWindow([&](WindowHandle w) { platform.windows.showWindowAsync(w, kSwRestore); });
     } else if (word == "VOLUMEUP") {
         utils_.VolumeStepUp();
     } else if (word == "VOLUMEDOWN") {
@@ -70,7 +73,7 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
     } else if (word == "CDDOOR") {
         utils_.ToggleCdTray(mainWindow_);
     } else if (word == "SETACTIVEWINDOW") {
-        withWindow([&](WindowHandle w) { platform.windows.showWindow(w, kSwShow); });
+        withWindow([&](WindowHandle w) { platform.windows.showWindowAsync(w, kSwShow); });
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/Platform.h"
@@ -31,6 +32,7 @@ public:
 
     // --- System operations (actions/SystemOperations.cpp) -------------------------------
     bool GetWaveVolume(std::uint16_t& left, std::uint16_t& right);
+    // Every volume the steps and the mute set goes through here, and then to onVolumeSet.
     void SetWaveVolume(std::uint16_t left, std::uint16_t right);
     void VolumeStepUp();
     void VolumeStepDown();
@@ -54,6 +56,8 @@ public:
     std::uint16_t rememberedRight = 0;
     bool cdTrayOpen = false;   // true: the next toggle closes the tray
     bool monitorOff = false;   // set by TurnMonitorOff, never cleared
+    // Told the louder channel of every volume set, after it is set (the on-screen level).
+    std::function<void(std::uint16_t level)> onVolumeSet;
 
 private:
     Platform& platform_;

@@ -1,5 +1,6 @@
 // Operations on the computer itself that binding rows and menu commands share: the volume
 // steps, the shell's folders, the CD tray, the screen saver, the display, power and autostart.
+#include <algorithm>
 #include <string>
 
 #include "actions/KivraUtils.h"
@@ -32,7 +33,12 @@ bool KivraUtils::GetWaveVolume(std::uint16_t& left, std::uint16_t& right) {
     return platform_.audio.getVolume(left, right);
 }
 
-void KivraUtils::SetWaveVolume(std::uint16_t left, std::uint16_t right) { platform_.audio.setVolume(left, right); }
+// The level told is the one set, not one read back: where the device cannot be read, that is
+// the level the steps remember.
+void KivraUtils::SetWaveVolume(std::uint16_t left, std::uint16_t right) {
+    platform_.audio.setVolume(left, right);
+    if (onVolumeSet) onVolumeSet(std::max(left, right));
+}
 
 // Both steps start from the right channel of the last successful reading: when the device
 // cannot be read, the remembered value stands in, so steps still move in whole steps.

@@ -58,8 +58,9 @@ const std::vector<std::string>& AboutHelpText() {
         "Команды: OPEN, SENDKEY (сочетание клавиш, например Ctrl+Alt+F5), WINDOWCLOSE, WINDOWMINIMIZE, "
         "WINDOWRESTORE, SETACTIVEWINDOW (заголовок окна), VOLUMEUP, VOLUMEDOWN, MUTE, SCREENSAVER, "
         "MONITORPOWER, MYDOCS, MYCOMP, EXPLORER, CDDOOR, SHUTDOWN (POWEROFF, WAIT, LOGOFF или HIBERNATE).",
-        "Файл меню без пути ищется в папке Windows, там же лежит файл настроек Kivra.ini. Привязки кнопок "
-        "хранятся рядом с программой, в файлах LIRCAC.LST и LIRCHT.LST.",
+        "Файл меню без пути ищется сначала в папке пользователя %APPDATA%\\Kivra, затем в папке Windows. "
+        "Настройки, файл Kivra.ini, хранятся в папке пользователя. Привязки кнопок, файлы LIRCAC.LST и "
+        "LIRCHT.LST, хранятся рядом с программой, а если в её папку писать нельзя, то в папке пользователя.",
         "",
         "4. Требования",
         "Компьютер с Windows, инфракрасный приёмник, подключённый к компьютеру, пульт и запущенный "

@@ -11,17 +11,7 @@ namespace {
 
 constexpr char kBackspace = 8;
 
-// A TCP port: decimal digits only, 1 to 65535.
-std::optional<std::uint16_t> ParsePort(const std::string& text) {
-    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    const long value = std::stol(text);
-    if (value < 1 || value > 65535) return std::nullopt;
-    return static_cast<std::uint16_t>(value);
-}
-
-// The retry period in seconds as a timer interval. A value typed beyond the field's range
-// counts until the field loses the focus; it must not wrap around.
+// The retry period in seconds as a timer interval; it must not wrap around.
 unsigned RetryInterval(int seconds) {
     constexpr long long kLongestInterval = 0x7FFFFFFF;  // the longest a Windows timer waits
     return static_cast<unsigned>(std::clamp(seconds * 1000LL, 0LL, kLongestInterval));
@@ -56,7 +46,13 @@ void TForm1::ClientSocket1Error(SocketErrorKind, int code) {
 
 void TForm1::ClientSocket1Read() {
     platform_.probe.mark("read-notice");
-    const std::string text = ClientSocket1.receiveText();
+    std::string text;
+    try {
+        text = ClientSocket1.receiveText();
+    } catch (const KivraError& error) {
+        ReportLinkFailure(error.what());
+        return;
+    }
     platform_.probe.mark("read", text.size());
     reception_.receive(text);
 }
@@ -68,27 +64,52 @@ void TForm1::ShowActiveState() {
     sSpeedButton1.setCaption(activeFlag_ ? "Активен" : "Не активен");
 }
 
+// A failure of the link is reported at once, but only one report of the link is on screen at
+// a time: its box runs a modal loop in which the retry timer goes on ticking, and an attempt
+// that fails at once (no socket, a refused connect request) would otherwise add one box per
+// retry period while the user is away. The retrying goes on quietly behind the open report,
+// and the status bar still shows each attempt.
+void TForm1::ReportLinkFailure(const std::string& message) {
+    if (linkReportOpen_) return;
+    linkReportOpen_ = true;
+    struct Reopen {
+        bool& open;
+        ~Reopen() { open = false; }
+    } reopen{linkReportOpen_};
+    ReportError(message);
+}
+
+void TForm1::SetLinkActive(bool active) {
+    try {
+        ClientSocket1.setActive(active);
+    } catch (const KivraError& error) {
+        ReportLinkFailure(error.what());
+    }
+}
+
 void TForm1::sSpeedButton1Click() {
     activeFlag_ = !activeFlag_;
     ShowActiveState();
     ArmRetryTimer();
-    ClientSocket1.setActive(activeFlag_);
+    SetLinkActive(activeFlag_);
 }
 
 void TForm1::N2Click() { sSpeedButton1.click(); }
 
 // The retry brings back a link that was lost; a link the user switched off stays off.
 void TForm1::Timer1Timer() {
-    if (sCheckBox5.checked() && activeFlag_ && !ClientSocket1.active()) ClientSocket1.setActive(true);
+    if (sCheckBox5.checked() && activeFlag_ && !ClientSocket1.active()) SetLinkActive(true);
 }
 
 // Ticking the retry option starts the periodic retries (and one attempt at once); unticking
 // stops them.
 void TForm1::sCheckBox5Click() {
     ArmRetryTimer();
-    if (sCheckBox5.checked() && activeFlag_ && !ClientSocket1.active()) ClientSocket1.setActive(true);
+    if (sCheckBox5.checked() && activeFlag_ && !ClientSocket1.active()) SetLinkActive(true);
 }
 
+// The fields give only values within their ranges, also while a number typed beyond them
+// stands in the field: a key delay of nine digits would let one key press sleep for days.
 void TForm1::sSpinEdit1Change() { Timer1.setInterval(RetryInterval(sSpinEdit1.value())); }
 
 void TForm1::sSpinEdit2Change() { reception_.minimumGap = sSpinEdit2.value(); }
@@ -124,9 +145,11 @@ void TForm1::ArmRetryTimer() {
 void TForm1::TakePort() {
     const std::string& text = sEdit2.text();
     if (text.empty()) return;
-    const std::optional<std::uint16_t> port = ParsePort(text);
-    if (!port) throw KivraError("'" + text + "' is not a valid integer value");
-    ClientSocket1.setPort(*port);
+    const PortText port = ParsePort(text);
+    if (port.kind == PortText::NotAnInteger) throw KivraError("'" + text + "' is not a valid integer value");
+    if (port.kind == PortText::OutOfRange)
+        throw KivraError("'" + text + "' is not a valid port: a port is a number from 1 to 65535");
+    ClientSocket1.setPort(port.port);
 }
 
 }  // namespace kivra

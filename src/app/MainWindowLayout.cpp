@@ -4,7 +4,9 @@
 // Client area 656 x 502: the tabs on the left (530 px wide), the four big buttons in a column
 // at the right, "Сохранить настройки" across the window below them, the frame with
 // "Режим настройки" under it, and the status bar at the bottom. Positions are relative to
-// the parent (the window or a tab page); a tab page's inside is about 522 x 372.
+// the parent (the window or a tab page); a tab page's inside is about 522 x 372. All of it is
+// in pixels of a 96-DPI screen: the toolkit scales it to the DPI of the window's monitor, and
+// captions have room to spare because text does not grow exactly in step with the DPI.
 #include "app/TForm1.h"
 
 #include <memory>
@@ -33,8 +35,8 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       // Page "Функции"
       StringGrid1("StringGrid1", &sTabSheet1, {8, 8, 505, 297}, kBindingRows, 2),
       hotKeyFrame("sGroupBox1", &sTabSheet1, {8, 309, 505, 54}),
-      sLabel1("sLabel1", &sTabSheet1, {18, 331, 200, 16}, "Эмулируемая комбинация клавиш:"),
-      HotKey1("HotKey1", &sTabSheet1, {222, 328, 160, 22}),
+      sLabel1("sLabel1", &sTabSheet1, {18, 331, 232, 16}, "Эмулируемая комбинация клавиш:"),
+      HotKey1("HotKey1", &sTabSheet1, {252, 328, 132, 22}),
       sButton2("sButton2", &sTabSheet1, {392, 326, 110, 26}, "Добавить"),
       // Page "Kivra menu"
       sButton4("sButton4", &sTabSheet2, {8, 8, 160, 26}, "Загрузить из файла"),
@@ -51,18 +53,19 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       sButton3("sButton3", &sTabSheet3, {462, 89, 40, 24}, ">>"),
       portLabel("sLabel6", &sTabSheet3, {12, 124, 40, 16}, "Порт"),
       sEdit2("sEdit2", &sTabSheet3, {56, 120, 80, 22}, "8765", 9),
-      sCheckBox5("sCheckBox5", &sTabSheet3, {12, 154, 360, 20}, "При потере сервера пытаться соединиться с периодом",
+      sCheckBox5("sCheckBox5", &sTabSheet3, {12, 154, 368, 20}, "При потере сервера пытаться соединиться с периодом",
                  true),
-      sSpinEdit1("sSpinEdit1", &sTabSheet3, {376, 152, 56, 22}, 5, 60, 5, 5),
-      sLabel2("sLabel2", &sTabSheet3, {438, 156, 60, 16}, "секунд"),
+      sSpinEdit1("sSpinEdit1", &sTabSheet3, {386, 152, 56, 22}, 5, 60, 5, 5),
+      sLabel2("sLabel2", &sTabSheet3, {448, 156, 60, 16}, "секунд"),
       sCheckBox6("sCheckBox6", &sTabSheet3, {12, 186, 480, 20}, "Не обрабатывать команды при запущенном Light Alloy",
                  true),
-      gapLabel("sLabel7", &sTabSheet3, {12, 221, 356, 16}, "Минимальные промежуток между командами, милисекунд"),
-      sSpinEdit2("sSpinEdit2", &sTabSheet3, {376, 218, 80, 22}, 10, 10000, 10, 100),
-      keyDelayLabel("sLabel8", &sTabSheet3, {12, 251, 356, 16}, "Задержка при нажатии клавиш, милисекунд"),
-      sSpinEdit3("sSpinEdit3", &sTabSheet3, {376, 248, 80, 22}, 10, 10000, 10, 100),
+      gapLabel("sLabel7", &sTabSheet3, {12, 221, 368, 16}, "Минимальные промежуток между командами, милисекунд"),
+      sSpinEdit2("sSpinEdit2", &sTabSheet3, {386, 218, 80, 22}, 10, 10000, 10, 100),
+      keyDelayLabel("sLabel8", &sTabSheet3, {12, 251, 368, 16}, "Задержка при нажатии клавиш, милисекунд"),
+      sSpinEdit3("sSpinEdit3", &sTabSheet3, {386, 248, 80, 22}, 10, 10000, 10, 100),
       sCheckBox7("sCheckBox7", &sTabSheet3, {12, 286, 170, 20}, "Использовать скины", true),
       sComboBox1("sComboBox1", &sTabSheet3, {190, 284, 266, 24}),
+      sCheckBox8("sCheckBox8", &sTabSheet3, {12, 318, 480, 20}, "Показывать громкость на экране", true),
       // Beside and below the tabs
       sSpeedButton1("sSpeedButton1", this, BigButton(0), "Активен", ui::ControlKind::SpeedButton),
       sSpeedButton2("sSpeedButton2", this, BigButton(1), "Помощь", ui::ControlKind::SpeedButton),
@@ -95,6 +98,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
                   }),
       ClientSocket1(platform.network, *this) {
     utils_.setApplicationWindow(applicationWindow);
+    reception_.requestDrain = [this] { post(kDrainSignalsMessage); };
 
     sPageControl1.setActivePage(2);
 
@@ -122,7 +126,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
     Timer1.setInterval(5000);
 
     popupMenus = {&PopupMenu1, &PopupMenu2, &PopupMenu3};
-    timers = {&Timer1};
+    timers = {&Timer1, &volumeDisplay_.timer()};
     openDialogs = {&sOpenDialog1, &sOpenDialog2};
     folderDialogs = {&skinFolderDialog};
 
@@ -156,6 +160,8 @@ void TForm1::WireHandlers() {
     sCheckBox3.onClick = [this] { sCheckBox3Click(); };
     sCheckBox5.onClick = [this] { sCheckBox5Click(); };
     sCheckBox7.onClick = [this] { sCheckBox7Click(); };
+    sCheckBox8.onClick = [this] { sCheckBox8Click(); };
+    utils_.onVolumeSet = [this](std::uint16_t level) { volumeDisplay_.LevelSet(level, colorScheme()); };
     sSpinEdit1.onChange = [this] { sSpinEdit1Change(); };
     sSpinEdit2.onChange = [this] { sSpinEdit2Change(); };
     sSpinEdit3.onChange = [this] { sSpinEdit3Change(); };

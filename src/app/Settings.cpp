@@ -1,5 +1,6 @@
 // Kivra.ini: the options of the page "Настройки", the active flag, the timings, the menu file
-// and the skin. A bare file name: the profile service keeps it in the Windows directory.
+// and the skin. FilePlaces says where it lives (the per-user folder) and takes over the file
+// of an earlier version.
 //
 // Loading puts every value into its control the way the user would set it, so the control's
 // own handler runs (the autostart value is written, the retry timer re-armed, the gap taken).
@@ -21,37 +22,45 @@ constexpr char kDefaultMenuFile[] = "Kivra.mnu";
 
 class SettingsReader {
 public:
-    explicit SettingsReader(Profile& profile) : profile_(profile) {}
+    SettingsReader(Profile& profile, std::string file) : profile_(profile), file_(std::move(file)) {}
 
     std::string text(const char* section, const char* key, const std::string& fallback) {
-        return profile_.readString(kSettingsFile, section, key, fallback);
+        return profile_.readString(file_, section, key, fallback);
     }
     // A missing key, an empty value or anything that is no whole number gives the default.
-    int integer(const char* key, int fallback) {
-        const std::optional<long long> value = ParseProfileInteger(text(kCommon, key, ""));
+    int integer(const char* key, int fallback) { return integer(kCommon, key, fallback); }
+    int integer(const char* section, const char* key, int fallback) {
+        const std::optional<long long> value = ParseProfileInteger(text(section, key, ""));
         if (!value) return fallback;
         return static_cast<int>(std::clamp<long long>(*value, INT_MIN, INT_MAX));
     }
-    bool boolean(const char* key, bool fallback) { return integer(key, fallback ? 1 : 0) != 0; }
+    bool boolean(const char* key, bool fallback) { return boolean(kCommon, key, fallback); }
+    bool boolean(const char* section, const char* key, bool fallback) {
+        return integer(section, key, fallback ? 1 : 0) != 0;
+    }
 
 private:
     Profile& profile_;
+    std::string file_;
 };
 
 class SettingsWriter {
 public:
-    explicit SettingsWriter(Profile& profile) : profile_(profile) {}
+    SettingsWriter(Profile& profile, std::string file) : profile_(profile), file_(std::move(file)) {}
 
-    // The first refused write stops the save; the keys before it stay written.
+    // The first refused write stops the save; the keys before it stay written. The message
+    // names the file as the user knows it, wherever it lies.
     void text(const char* section, const char* key, const std::string& value) {
-        if (!profile_.writeString(kSettingsFile, section, key, value))
+        if (!profile_.writeString(file_, section, key, value))
             throw KivraError(std::string("Unable to write to ") + kSettingsFile);
     }
     void integer(const char* key, int value) { text(kCommon, key, std::to_string(value)); }
-    void boolean(const char* key, bool value) { text(kCommon, key, value ? "1" : "0"); }
+    void boolean(const char* key, bool value) { boolean(kCommon, key, value); }
+    void boolean(const char* section, const char* key, bool value) { text(section, key, value ? "1" : "0"); }
 
 private:
     Profile& profile_;
+    std::string file_;
 };
 
 }  // namespace
@@ -59,7 +68,7 @@ private:
 void TForm1::LoadConfiguration() {
     LoadBindingFiles(platform_.files, StringGrid1);
 
-    SettingsReader read(platform_.profile);
+    SettingsReader read(platform_.profile, FilePlaces(platform_.files).settingsToRead());
     // One value that cannot be applied (an autostart value the registry refuses) is reported,
     // and the rest still load: the active flag, the menu and the skin have nothing to do with it.
     auto apply = [this](const std::function<void()>& step) { RunStartupStep(step); };
@@ -80,7 +89,7 @@ void TForm1::LoadConfiguration() {
     apply([&] { sOpenDialog1.fileName = read.text(kCommon, "MenuPath", kDefaultMenuFile); });
 
     apply([&] {
-        FillTree(sOpenDialog1.fileName);
+        FillTree(FilePlaces(platform_.files).menuFile(sOpenDialog1.fileName));
         ChangeMenuFont(sSpinEdit4.value());
     });
 
@@ -92,10 +101,11 @@ void TForm1::LoadConfiguration() {
             skins_.setActive(false);
         }
     });
+    apply([&] { sCheckBox8.setChecked(read.boolean(kInterface, "VolumeOSD", true)); });
 }
 
 void TForm1::SaveConfiguration() {
-    SettingsWriter write(platform_.profile);
+    SettingsWriter write(platform_.profile, FilePlaces(platform_.files).settingsToWrite());
     write.boolean("SleepIfLightAlloy", sCheckBox6.checked());
     write.boolean("StartInTray", sCheckBox2.checked());
     write.boolean("isMode", sCheckBox1.checked());
@@ -112,9 +122,12 @@ void TForm1::SaveConfiguration() {
     write.text(kCommon, "MenuPath", sOpenDialog1.fileName);
     write.text(kInterface, "SkinPath", skins_.directory());
     write.text(kInterface, "Skin", skins_.name());
+    write.boolean(kInterface, "VolumeOSD", sCheckBox8.checked());
 }
 
 // The autostart value follows the check box, also when the settings set it at start-up.
 void TForm1::sCheckBox3Click() { utils_.ApplyAutostart(sCheckBox3.checked()); }
+
+void TForm1::sCheckBox8Click() { volumeDisplay_.setEnabled(sCheckBox8.checked()); }
 
 }  // namespace kivra

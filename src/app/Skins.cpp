@@ -1,6 +1,8 @@
 // The skin box and "Использовать скины": the user's side of the skin engine.
 #include "app/TForm1.h"
 
+#include <algorithm>
+
 namespace kivra {
 namespace {
 constexpr char kSkinFolderEntry[] = "Папка со скинами...";
@@ -20,7 +22,9 @@ void TForm1::FillSkinBox() {
     sComboBox1.addItem(kSkinFolderEntry);
     for (const std::string& name : list.names) sComboBox1.addItem(name);
     if (list.names.empty()) sComboBox1.addItem(kNoSkinsEntry);
-    SetSkinBoxIndexGuarded(1);
+    // The box shows the skin in use; entry 1 when that is none of the listed ones.
+    const auto inUse = std::find(list.names.begin(), list.names.end(), skins_.name());
+    SetSkinBoxIndexGuarded(inUse == list.names.end() ? 1 : 1 + static_cast<int>(inUse - list.names.begin()));
 }
 
 void TForm1::sComboBox1Change() {

@@ -1,6 +1,9 @@
 // The main window's life cycle, and the handlers that forward to the binding table and the
 // remote menu.
 #include "app/TForm1.h"
+#include "app/TForm2.h"
+
+#include <optional>
 
 #include "bindings/BindingFiles.h"
 #include "platform/WindowsConstants.h"
@@ -12,14 +15,39 @@ void TForm1::ReportError(const std::string& message) { ShowErrorReport(platform_
 void TForm1::RunStartupStep(const std::function<void()>& step) {
     try {
         step();
-    } catch (const KivraError& error) {
-        ReportError(error.what());
+    } catch (...) {
+        ReportError(CurrentFailureMessage());
     }
 }
 
-void TForm1::setAboutWindow(ui::Form& about) {
+void TForm1::setAboutWindow(TForm2& about) {
     aboutWindow_ = &about;
     skins_.addForm(about);
+    about.sLabel7.onClick = [this] { OpenSettingsFolder(); };
+    about.sLabel8.onClick = [this] { OpenMenuFile(); };
+}
+
+// The per-user folder holds the settings (and the bindings of a copy in a folder its user may
+// not write); without one the settings are a bare name, kept in the Windows directory.
+std::string TForm1::SettingsFolder() {
+    std::string folder = FilePlaces(platform_.files).userFolder();
+    if (folder.empty()) return platform_.shell.specialFolderPath(handle(), kCsidlWindows);
+    folder.pop_back();  // a backslash before the closing quote would escape it on a command line
+    return folder;
+}
+
+std::string TForm1::MenuFileInUse() {
+    const std::string file = FilePlaces(platform_.files).menuFile(sOpenDialog1.fileName);
+    const bool hasFolder = file.find_first_of("\\/:") != std::string::npos;
+    return hasFolder ? file : platform_.shell.specialFolderPath(handle(), kCsidlWindows) + "\\" + file;
+}
+
+void TForm1::OpenSettingsFolder() {
+    platform_.shell.execute(handle(), "open", "explorer.exe", "\"" + SettingsFolder() + "\"", "", kSwShowNormal);
+}
+
+void TForm1::OpenMenuFile() {
+    platform_.shell.execute(handle(), "open", "notepad.exe", "\"" + MenuFileInUse() + "\"", "", kSwShowNormal);
 }
 
 // Start-up, in this order. The window exists already (realised before this runs), so the
@@ -46,13 +74,14 @@ void TForm1::FormCreate() {
 void TForm1::FormShow() {
     formShown_ = true;
     FillSkinBox();
+    std::optional<std::string> linkFailure;
     try {
         ClientSocket1.setActive(activeFlag_);
-    } catch (...) {
-        RunHeldActivation();
-        throw;
+    } catch (const KivraError& error) {
+        linkFailure = error.what();
     }
     RunHeldActivation();
+    if (linkFailure) ReportLinkFailure(*linkFailure);
 }
 
 void TForm1::RunHeldActivation() {
@@ -72,15 +101,30 @@ void TForm1::FormActivate() {
 }
 
 bool TForm1::FormClose() {
+    if (sessionEnded_) return true;  // kept already, and no box may come up now
     try {
         SaveConfiguration();
     } catch (const KivraError& error) {
-        // The settings could not be kept: say so and stay open, so the user can fix the
-        // cause and close again.
+        // The settings could not be kept: say so, then let the user choose between quitting
+        // anyway and staying open to fix the cause and close again. Without the choice a user
+        // who may not write the settings could never quit.
         ReportError(error.what());
-        return false;
+        return platform_.windows.askYesNo(ApplicationTitle(platform_.files.executablePath()),
+                                          kQuitWithoutSavingQuestion);
     }
     return true;
+}
+
+// Windows is ending the session and may end the process any moment after this returns: the
+// settings are kept as a close keeps them, but no message box may stop the session's end,
+// so a refused write goes unreported.
+void TForm1::EndSession() {
+    try {
+        SaveConfiguration();
+    } catch (const KivraError&) {
+    }
+    sessionEnded_ = true;
+    FormDestroy();
 }
 
 void TForm1::FormDestroy() { platform_.tray.removeIcon(handle(), kTrayIconId); }

@@ -14,22 +14,28 @@
 #include "actions/CommandParser.h"
 #include "actions/KivraUtils.h"
 #include "app/SkinEngine.h"
+#include "app/VolumeDisplay.h"
 #include "bindings/BindingTable.h"
 #include "link/SignalReception.h"
 #include "link/WinLircLink.h"
 #include "menu/RemoteMenu.h"
+#include "platform/FilePlaces.h"
 #include "platform/Platform.h"
 #include "toolkit/Form.h"
 #include "platform/WindowsConstants.h"
 
 namespace kivra {
 
+class TForm2;
+
 // The main window's title, which is also the key of the single-instance rule.
 inline constexpr char kMainWindowTitle[] = "Kivra 0.91 beta";
-inline constexpr char kSettingsFile[] = "Kivra.ini";
+inline constexpr char kQuitWithoutSavingQuestion[] = "Не удалось сохранить настройки. Выйти без сохранения?";
 inline constexpr char kTrayTip[] = "Kivra v0.91 beta";
 inline constexpr unsigned kTrayIconId = 1;
 inline constexpr unsigned kTrayCallbackMessage = 1147;  // WM_USER + 123
+// Posted to the main window while received lines wait to be handled (WM_USER + 124).
+inline constexpr unsigned kDrainSignalsMessage = 1148;
 
 class TForm1 : public ui::Form, public LinkHandlers {
 public:
@@ -43,9 +49,18 @@ public:
     void FormActivate();  // the start-in-tray step
     bool FormClose();     // saves the settings; false keeps the window open
     void FormDestroy();   // removes the tray icon
+    void EndSession();    // the session ends: saves the settings silently, removes the tray icon
 
-    // The about window, shown by "Помощь" and painted by the skin engine like this one.
-    void setAboutWindow(ui::Form& about);
+    // The about window, shown by "Помощь" and painted by the skin engine like this one; its
+    // links open the settings folder and the menu file in use.
+    void setAboutWindow(TForm2& about);
+    // The folder that holds the settings file (and, with it, where the user looks for the
+    // program's own files), with no trailing separator.
+    std::string SettingsFolder();
+    // The menu file in use as a full path: a bare name is where the profile service looks.
+    std::string MenuFileInUse();
+    void OpenSettingsFolder();  // in Explorer
+    void OpenMenuFile();        // in Notepad
     // The message Explorer broadcasts when the taskbar comes back ("TaskbarCreated"); the
     // tray icon is added again when it arrives. 0: none registered.
     unsigned taskbarCreatedMessage = 0;
@@ -86,6 +101,7 @@ public:
     void sCheckBox3Click();
     void sCheckBox5Click();
     void sCheckBox7Click();
+    void sCheckBox8Click();  // "Показывать громкость на экране"
     void sSpinEdit1Change();
     void sSpinEdit2Change();
     void sSpinEdit3Change();
@@ -108,6 +124,7 @@ public:
     BindingTable& bindings() { return bindings_; }
     SignalReception& reception() { return reception_; }
     RemoteMenu& remoteMenu() { return remoteMenu_; }
+    VolumeDisplay& volumeDisplay() { return volumeDisplay_; }
 
     // --- Controls, by their names ------------------------------------------------------------
     ui::PageControl sPageControl1;
@@ -148,6 +165,7 @@ public:
     ui::SpinEdit sSpinEdit3;
     ui::CheckBox sCheckBox7;
     ui::ComboBox sComboBox1;
+    ui::CheckBox sCheckBox8;
 
     // Beside and below the tabs
     ui::Button sSpeedButton1;
@@ -189,6 +207,8 @@ private:
     void TakePort();
     void AddTrayIcon();
     void ReportError(const std::string& message);
+    void SetLinkActive(bool active);  // a failure goes to ReportLinkFailure
+    void ReportLinkFailure(const std::string& message);
 
     Platform& platform_;
     KivraUtils utils_;
@@ -197,6 +217,7 @@ private:
     BindingTable bindings_;
     SignalReception reception_;
     RemoteMenu remoteMenu_;
+    VolumeDisplay volumeDisplay_;
 
     bool activeFlag_ = false;        // read from the settings; false until then
     bool inTray_ = false;
@@ -204,6 +225,8 @@ private:
     bool skinListGuard_ = false;
     bool formShown_ = false;
     bool activationHeld_ = false;
+    bool sessionEnded_ = false;
+    bool linkReportOpen_ = false;    // a report of the link's failure is on screen
     ui::Form* aboutWindow_ = nullptr;
 
 public:

@@ -1,4 +1,5 @@
-// The about window: what the program is, its version, a help text, thanks and contacts.
+// The about window: the program's icon and name, its version, a help text, thanks, and two
+// links to the user's own files: the folder of the settings and bindings, and the menu file.
 // Created hidden at start-up; "Помощь" shows it, "OK" and the close box hide it.
 #pragma once
 
@@ -22,15 +23,16 @@ public:
     void FormCreate();     // the title and the version line
     void sButton1Click();  // "OK": hides the window
 
-    ui::Label sLabel1;  // the program's name, large, in place of an icon
+    ui::Image Image1;   // the program's icon
+    ui::Label sLabel1;  // the program's name, large, beside the icon
     ui::Label sLabel2;  // what the program is
     ui::Label sLabel3;  // the version line
     ui::Memo sMemo1;    // the help text
     ui::Label sLabel4;  // "Благодарности:"
     ui::Label sLabel5;
     ui::Label sLabel6;
-    ui::Label sLabel7;  // contacts
-    ui::Label sLabel8;
+    ui::Button sLabel7;  // link: the folder of the settings and bindings, in Explorer
+    ui::Button sLabel8;  // link: the menu file in use, in Notepad
     ui::Button sButton1;
 };
 

@@ -23,10 +23,20 @@ bool TForm1::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_
         TrayCallback(lParam);
         return true;
     }
+    if (message == kDrainSignalsMessage) {
+        reception_.drainRequested();
+        return true;
+    }
     // The minimize box and the system menu's "minimize" send the window to the tray, never
     // to the taskbar.
     if (message == kWmSysCommand && wParam == kScMinimize) {
         GoToTray(true);
+        return true;
+    }
+    // The session is ending (log-off, restart, shut-down). WM_QUERYENDSESSION is left to the
+    // default answer, yes; nothing here may hold the session up.
+    if (message == kWmEndSession) {
+        if (wParam) EndSession();
         return true;
     }
     // Explorer came back (after a crash or a restart) with an empty tray.

@@ -1,41 +1,69 @@
 #include "bindings/BindingFiles.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bindings/BindingTable.h"
+#include "platform/FilePlaces.h"
 #include "platform/TextCodec.h"
 #include "toolkit/ErrorReport.h"
 
 namespace kivra {
 namespace {
 
-constexpr char kButtonsFile[] = "LIRCAC.LST";   // column 1 of rows 0 to 44
-constexpr char kKeyTextsFile[] = "LIRCHT.LST";  // column 0 of rows 25 to 44
-
 // Each line is one short cell (a button or key name). A longer line, which only a damaged or
 // foreign file holds, is cut to this many bytes and still counts as one line.
 constexpr size_t kMaxLineBytes = 4096;
 
-// A line ends at CR LF, a lone LF or a lone CR; text after the last line end is a line only
-// when it is not empty. Only the first maxLines lines are wanted: a damaged file of millions
-// of line ends would otherwise become millions of strings (gigabytes) before being cut.
-std::vector<std::string> SplitLines(const std::string& text, size_t maxLines) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i < text.size() && lines.size() < maxLines; ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(std::move(line));
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else if (line.size() < kMaxLineBytes) {
-            line += c;
+// The first maxLines lines of a file read piece by piece. A line ends at CR LF, a lone LF or a
+// lone CR; text after the last line end is a line only when it is not empty. Reading stops once
+// the lines are there and keeps at most kMaxLineBytes of a line, so a damaged file of gigabytes
+// (millions of line ends, or one endless line) costs no more than the table's lines.
+class LineCollector {
+public:
+    explicit LineCollector(size_t maxLines) : maxLines_(maxLines) {}
+
+    // false once every wanted line is there: the rest of the file need not be read.
+    bool take(std::string_view piece) {
+        for (const char c : piece) {
+            if (full()) return false;
+            if (afterCr_ && c == '\n') {
+                afterCr_ = false;
+                continue;
+            }
+            afterCr_ = c == '\r';
+            if (c == '\r' || c == '\n') {
+                lines_.push_back(std::move(line_));
+                line_.clear();
+            } else if (line_.size() < kMaxLineBytes) {
+                line_ += c;
+            }
         }
+        return !full();
     }
-    if (!line.empty() && lines.size() < maxLines) lines.push_back(std::move(line));
-    return lines;
+
+    std::vector<std::string> finish() {
+        if (!line_.empty() && !full()) lines_.push_back(std::move(line_));
+        return std::move(lines_);
+    }
+
+private:
+    bool full() const { return lines_.size() >= maxLines_; }
+    size_t maxLines_;
+    std::vector<std::string> lines_;
+    std::string line_;
+    bool afterCr_ = false;  // a LF right after a CR ends no further line
+};
+
+// The file's first maxLines lines; std::nullopt when it cannot be read.
+std::optional<std::vector<std::string>> ReadLines(Files& files, const std::string& path, size_t maxLines) {
+    LineCollector collector(maxLines);
+    if (!files.readPieces(path, [&collector](std::string_view piece) { return collector.take(piece); }))
+        return std::nullopt;
+    return collector.finish();
 }
 
 // One cell is one line: a line break inside a cell would shift every later row on loading.
@@ -56,15 +84,17 @@ void Write(Files& files, const std::string& path, const std::string& bytes) {
 }  // namespace
 
 void LoadBindingFiles(Files& files, ui::Grid& grid) {
-    const std::string buttonsPath = files.executableDirectory() + kButtonsFile;
-    const std::string keyTextsPath = files.executableDirectory() + kKeyTextsFile;
+    const std::string folder = FilePlaces(files).bindingsFolderToRead();
+    const std::string buttonsPath = folder + kButtonsFile;
+    const std::string keyTextsPath = folder + kKeyTextsFile;
     if (!files.exists(buttonsPath) || !files.exists(keyTextsPath)) return;
-    const std::optional<std::string> buttonsText = files.read(buttonsPath);
-    const std::optional<std::string> keyTextsText = files.read(keyTextsPath);
-    if (!buttonsText || !keyTextsText) return;
+    const std::optional<std::vector<std::string>> buttonLines = ReadLines(files, buttonsPath, kBindingRows);
+    const std::optional<std::vector<std::string>> keyTextLines =
+        ReadLines(files, keyTextsPath, kBindingRows - kFirstUserKeyRow);
+    if (!buttonLines || !keyTextLines) return;
 
-    const std::vector<std::string> buttons = SplitLines(*buttonsText, kBindingRows);
-    const std::vector<std::string> keyTexts = SplitLines(*keyTextsText, kBindingRows - kFirstUserKeyRow);
+    const std::vector<std::string>& buttons = *buttonLines;
+    const std::vector<std::string>& keyTexts = *keyTextLines;
     const int rows = std::min({static_cast<int>(buttons.size()), kBindingRows, grid.rowCount()});
     for (int row = 0; row < rows; ++row) {
         grid.setCell(row, 1, Utf8FromCp1251(buttons[static_cast<size_t>(row)]));
@@ -82,8 +112,9 @@ void SaveBindingFiles(Files& files, const ui::Grid& grid) {
     for (int row = kFirstUserKeyRow; row < kBindingRows; ++row) keyTexts += FileLine(grid.cell(row, 0));
 
     // LIRCHT.LST is written only after LIRCAC.LST has been.
-    Write(files, files.executableDirectory() + kButtonsFile, buttons);
-    Write(files, files.executableDirectory() + kKeyTextsFile, keyTexts);
+    const std::string folder = FilePlaces(files).bindingsFolderToWrite();
+    Write(files, folder + kButtonsFile, buttons);
+    Write(files, folder + kKeyTextsFile, keyTexts);
 }
 
 }  // namespace kivra

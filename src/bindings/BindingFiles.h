@@ -1,5 +1,6 @@
 // LIRCAC.LST (the button column, 45 lines) and LIRCHT.LST (the user key texts, 20 lines),
-// beside the executable, in code page 1251 with CR LF line ends.
+// in code page 1251 with CR LF line ends, in the folder FilePlaces chooses (beside the
+// executable when that folder can be written).
 #pragma once
 
 #include "platform/Platform.h"

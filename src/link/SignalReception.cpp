@@ -76,11 +76,19 @@ SignalReception::SignalReception(Platform& platform, ReceptionContext context)
 
 void SignalReception::receive(const std::string& bytes) {
     for (std::string& line : framer_.push(bytes)) queued_.push_back(std::move(line));
-    // One queue for all nesting levels: a read that arrives while an earlier line's actions run
-    // (the remote menu is open) handles the earlier lines first, so keys reach the menu in order.
+    drainQueue();
+}
+
+// One queue for all nesting levels: a read that arrives while an earlier line's actions run
+// (the remote menu is open) handles the earlier lines first, so keys reach the menu in order.
+void SignalReception::drainQueue() {
     while (!queued_.empty()) {
         const std::string line = Utf8FromCp1251(queued_.front());
         queued_.pop_front();
+        if (!queued_.empty() && !drainPosted_ && requestDrain) {
+            drainPosted_ = true;
+            requestDrain();
+        }
         try {
             handleLine(line);
         } catch (...) {
@@ -89,6 +97,11 @@ void SignalReception::receive(const std::string& bytes) {
             throw;
         }
     }
+}
+
+void SignalReception::drainRequested() {
+    drainPosted_ = false;
+    drainQueue();
 }
 
 void SignalReception::restartStream() { framer_.reset(); }

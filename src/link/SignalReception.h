@@ -55,20 +55,32 @@ public:
     // menu's modal loop). When a line's handling throws, the lines queued behind it are dropped
     // and the error propagates.
     void receive(const std::string& bytes);
+    // The message posted through requestDrain has arrived: the waiting lines are handled.
+    void drainRequested();
     // One signal line, already decoded to UTF-8, through parse, show, route and gap.
     void handleLine(const std::string& line);
     // A new connection starts a new stream: the incomplete line of the previous one is dropped,
     // or it would be glued to the first line of the new one. Call on ClientSocket1Connect.
     void restartStream();
 
+    // Posts a message that comes back as drainRequested(), so that whichever message loop runs
+    // next, a modal one included, handles the lines still waiting.
+    std::function<void()> requestDrain;
     std::int32_t minimumGap = 100;      // ms, written by sSpinEdit2Change
     std::uint32_t lastSignalTime = 0;   // tick count at the end of the last timed signal
 
 private:
+    // Handles the queued lines, oldest first. Before each line's handling, when more lines
+    // wait, a drain is requested through the message queue: a handling that opens a modal loop
+    // (the remote menu, a message box) then has the lines behind it handled inside that loop at
+    // once, rather than when some later read comes.
+    void drainQueue();
+
     Platform& platform_;
     ReceptionContext context_;
     LineFramer framer_;
     std::deque<std::string> queued_;  // complete lines not yet handled, oldest first
+    bool drainPosted_ = false;        // one request in the message queue is enough
 };
 
 }  // namespace kivra

@@ -1,5 +1,7 @@
 #include "link/WinLircLink.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "toolkit/ErrorReport.h"
@@ -14,7 +16,24 @@ std::string SocketErrorMessage(Network& network, int code, const char* api) {
            "'";
 }
 
+bool AllDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
+
+// Any number of leading zeros: the field takes nine digits, and "000008765" is port 8765.
+PortText ParsePort(const std::string& text) {
+    std::string_view digits = text;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (negative) digits.remove_prefix(1);
+    if (!AllDigits(digits)) return {PortText::NotAnInteger};
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    if (negative || digits.empty() || digits.size() > 5) return {PortText::OutOfRange};
+    const long value = std::stol(std::string(digits));
+    if (value > 65535) return {PortText::OutOfRange};
+    return {PortText::Port, static_cast<std::uint16_t>(value)};
+}
 
 WinLircLink::WinLircLink(Network& network, LinkHandlers& handlers) : network_(network), handlers_(handlers) {}
 

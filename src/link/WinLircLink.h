@@ -10,6 +10,13 @@
 
 namespace kivra {
 
+// The port field's text, taken at start-up.
+struct PortText {
+    enum Kind { Port, OutOfRange, NotAnInteger } kind;
+    std::uint16_t port = 0;
+};
+PortText ParsePort(const std::string& text);
+
 enum class SocketErrorKind { Connect, Disconnect, Receive, Send, Other };
 
 class LinkHandlers {

@@ -1,6 +1,8 @@
 #include "menu/RemoteMenu.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <utility>
 
 #include "platform/ProfileValues.h"
@@ -13,6 +15,27 @@ bool Contains(const ui::MenuItem& parent, const ui::MenuItem* item) {
     for (const auto& child : parent.items)
         if (child.get() == item || Contains(*child, item)) return true;
     return false;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Of a menu file only the item sections ("Sub" and its numbered descendants) and their four
+// keys are kept: a large file, or the wrong file chosen, costs no more than its menu.
+IniSelection MenuSections() {
+    IniSelection wanted;
+    wanted.section = [](std::string_view name) {
+        return name.size() >= 3 && EqualsIgnoringCase(name.substr(0, 3), "Sub") &&
+               std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    wanted.key = [](std::string_view key) {
+        return EqualsIgnoringCase(key, "Caption") || EqualsIgnoringCase(key, "Command") ||
+               EqualsIgnoringCase(key, "Parameters") || EqualsIgnoringCase(key, "Subs");
+    };
+    return wanted;
 }
 
 int ReadCount(const IniDocument& menu, const std::string& section) {
@@ -41,7 +64,7 @@ void RemoteMenu::FillTree(const std::string& fileName) {
     table_.clear();
 
     // Read once: the profile service would open and search the file again for each value.
-    LoadItems(profile_.readFile(fileName), "Sub", tree_.root(), popup_.root, 1);
+    LoadItems(profile_.readFile(fileName, MenuSections()), "Sub", tree_.root(), popup_.root, 1);
     tree_.refresh();
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "toolkit/Scaling.h"
+
 namespace kivra {
 
 const char* const kCheckGlyphPattern =
@@ -15,6 +17,9 @@ constexpr unsigned kTextFlags = ui::kTextVCenter | ui::kTextSingleLine | ui::kTe
 
 // The height of a line of text in the painter's font.
 int TextHeight(ui::Canvas& canvas) { return canvas.textHeight("W"); }
+
+// A measure given in pixels of a 96-DPI screen, on this canvas.
+int Px(const ui::Canvas& canvas, int pixels) { return ui::ScalePixels(pixels, canvas.dpi()); }
 
 }  // namespace
 
@@ -46,9 +51,9 @@ void TRyMenu::AssignTo(ui::PopupMenu& menu) {
 
 void TRyMenu::MeasureItem(const ui::MenuItem& item, ui::Canvas& canvas, int& width, int& height) {
     canvas.setFont(Font);
-    height = Utils::Max(TextHeight(canvas) + 4, MinHeight);
-    width = Utils::Max(MinWidth, canvas.textWidth(item.caption) + height + 15);
-    if (item.isSeparator()) height = height > 20 ? 11 : 5;
+    height = Utils::Max(TextHeight(canvas) + Px(canvas, 4), Px(canvas, MinHeight));
+    width = Utils::Max(Px(canvas, MinWidth), canvas.textWidth(item.caption) + height + Px(canvas, 15));
+    if (item.isSeparator()) height = height > Px(canvas, 20) ? Px(canvas, 11) : Px(canvas, 5);
 }
 
 int TRyMenu::GutterWidth(const ui::MenuItem& item, ui::Canvas& canvas, int height) {
@@ -57,8 +62,8 @@ int TRyMenu::GutterWidth(const ui::MenuItem& item, ui::Canvas& canvas, int heigh
 }
 
 int TRyMenu::GutterInFont(const ui::MenuItem& item, ui::Canvas& canvas, int height) const {
-    const int g = item.isSeparator() ? TextHeight(canvas) + 4 : height;
-    return Utils::Max(g, MinHeight) + 1;
+    const int g = item.isSeparator() ? TextHeight(canvas) + Px(canvas, 4) : height;
+    return Utils::Max(g, Px(canvas, MinHeight)) + Px(canvas, 1);
 }
 
 void TRyMenu::DrawItem(const ui::MenuItem& item, ui::Canvas& canvas, ui::Rect rect, unsigned state) {
@@ -86,7 +91,8 @@ void TRyMenu::DrawItem(const ui::MenuItem& item, ui::Canvas& canvas, ui::Rect re
     if (state & MenuItemState::Checked) {
         canvas.setPenColor(ui::clBtnShadow);
         canvas.setBrushColor(CheckedColor);
-        canvas.rectangle(ui::RectFromEdges(left + 1, top + 1, gutterRight - 2, bottom - 1));
+        canvas.rectangle(ui::RectFromEdges(left + Px(canvas, 1), top + Px(canvas, 1), gutterRight - Px(canvas, 2),
+                                           bottom - Px(canvas, 1)));
         Utils::DrawMonoBitmap(canvas, CheckGlyph(), ui::clBlack, left + (gutter - 1 - kGlyphSize) / 2,
                               (top + bottom - kGlyphSize) / 2);
     }
@@ -97,7 +103,7 @@ void TRyMenu::DrawItem(const ui::MenuItem& item, ui::Canvas& canvas, ui::Rect re
     canvas.setFont(textFont);
     canvas.setBrushClear();
 
-    left = gutterRight + 5;
+    left = gutterRight + Px(canvas, 5);
     if (item.isSeparator()) {
         const int middle = top + (bottom - top) / 2;
         canvas.setPenColor(ui::clBtnShadow);

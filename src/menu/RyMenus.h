@@ -39,6 +39,7 @@ public:
     ui::Color MenuColor;
     ui::Color SelectedColor;
     ui::Color CheckedColor;
+    // In pixels of a 96-DPI screen, as every measure of the painter: the canvas scales them.
     int MinWidth = 0;
     int MinHeight = 20;
 

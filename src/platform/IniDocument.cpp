@@ -1,6 +1,7 @@
 #include "platform/IniDocument.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kivra {
 namespace {
@@ -39,20 +40,50 @@ std::string CutToLongestValue(std::string_view text) {
 }  // namespace
 
 IniDocument IniDocument::Parse(std::string_view text) {
-    IniDocument document;
+    IniReader reader;
+    reader.feed(text);
+    return reader.finish();
+}
+
+IniReader::IniReader(IniSelection wanted) : wanted_(std::move(wanted)) {}
+
+void IniReader::feed(std::string_view text) {
     while (!text.empty()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
-        const std::string_view line = Trim(text.substr(0, end));
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (!line.empty() && line.front() == '[') {
-            const std::size_t close = line.find(']');
-            document.addSection(Trim(line.substr(1, close == std::string_view::npos ? close : close - 1)));
-        } else if (const std::size_t equals = line.find('='); !document.sections_.empty() && equals != line.npos) {
-            document.sections_.back().entries.push_back(
-                Entry{std::string(Trim(line.substr(0, equals))), std::string(line.substr(equals + 1))});
-        }
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view part = text.substr(0, end);
+        if (pending_.size() < kLongestLine) pending_.append(part.substr(0, kLongestLine - pending_.size()));
+        if (end == std::string_view::npos) return;
+        takeLine(pending_);
+        pending_.clear();
+        text.remove_prefix(end + 1);
     }
-    return document;
+}
+
+IniDocument IniReader::finish() {
+    if (!pending_.empty()) takeLine(pending_);
+    pending_.clear();
+    return std::move(document_);
+}
+
+void IniReader::takeLine(std::string_view text) {
+    const std::string_view line = Trim(text);
+    if (!line.empty() && line.front() == '[') {
+        const std::size_t close = line.find(']');
+        const std::string_view name = Trim(line.substr(1, close == std::string_view::npos ? close : close - 1));
+        keeping_ = !wanted_.section || wanted_.section(name);
+        if (keeping_ && selective() && document_.find(name)) keeping_ = false;
+        if (keeping_) document_.addSection(name);
+        return;
+    }
+    const std::size_t equals = line.find('=');
+    if (!keeping_ || equals == line.npos) return;
+    const std::string_view key = Trim(line.substr(0, equals));
+    if (wanted_.key && !wanted_.key(key)) return;
+    std::vector<IniDocument::Entry>& entries = document_.sections_.back().entries;
+    if (selective() && std::any_of(entries.begin(), entries.end(),
+                                   [&](const IniDocument::Entry& kept) { return SameIgnoringCase(kept.key, key); }))
+        return;
+    entries.push_back(IniDocument::Entry{std::string(key), std::string(line.substr(equals + 1))});
 }
 
 IniDocument::Section& IniDocument::addSection(std::string_view name) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,13 @@
 #include <vector>
 
 namespace kivra {
+
+// What a reader of an INI file keeps: the sections and keys the predicates accept (names as
+// written). An empty predicate accepts every name.
+struct IniSelection {
+    std::function<bool(std::string_view section)> section;
+    std::function<bool(std::string_view key)> key;
+};
 
 class IniDocument {
 public:
@@ -28,6 +36,7 @@ public:
     std::string text() const;
 
 private:
+    friend class IniReader;
     struct Entry {
         std::string key, value;
     };
@@ -42,6 +51,27 @@ private:
     // Lower-case name -> the first section of that name: a menu of ten thousand items is ten
     // thousand sections, looked up one by one.
     std::unordered_map<std::string, std::size_t> index_;
+};
+
+// Builds an IniDocument from text handed over in pieces, split anywhere. Only the selected
+// sections and keys are kept; with a selection, a section or a key met again is skipped (the
+// first is the one read), and a line keeps at most kLongestLine bytes. So the reader costs
+// what the selection keeps, not what the file holds.
+class IniReader {
+public:
+    static constexpr std::size_t kLongestLine = 16384;  // a value of 2047 characters, quoted, fits
+    explicit IniReader(IniSelection wanted = {});
+    void feed(std::string_view text);
+    IniDocument finish();
+
+private:
+    void takeLine(std::string_view line);
+    bool selective() const { return wanted_.section || wanted_.key; }
+
+    IniSelection wanted_;
+    IniDocument document_;
+    std::string pending_;     // the line read so far
+    bool keeping_ = false;    // the lines go to the last section of the document
 };
 
 }  // namespace kivra

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/IniDocument.h"
 
@@ -54,10 +56,16 @@ public:
     virtual void showWindow(WindowHandle window, int showCommand) = 0;
     virtual std::intptr_t sendMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
                                       std::intptr_t lParam) = 0;
+    // Requests to another program's window never wait for it: a program that has stopped
+    // answering must not stop this one. PostMessage, and ShowWindowAsync.
+    virtual void postMessage(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    virtual void showWindowAsync(WindowHandle window, int showCommand) = 0;
     virtual void setForeground(WindowHandle window) = 0;
     virtual Point cursorPos() = 0;
     // A message box with an error icon and an OK button; returns when the user closes it.
     virtual void errorBox(const std::string& title, const std::string& text) = 0;
+    // A message box with a question icon and the buttons Yes and No; true for Yes.
+    virtual bool askYesNo(const std::string& title, const std::string& text) = 0;
 };
 
 // ShellExecute and the special folders.
@@ -126,8 +134,9 @@ public:
                              const std::string& value) = 0;
     // The whole file at once, read as readString reads it; empty when it is missing or cannot be
     // read. For readers of many values: the service opens and searches the file again on every
-    // call, and a menu of a thousand items takes four thousand values.
-    virtual IniDocument readFile(const std::string& file) = 0;
+    // call, and a menu of a thousand items takes four thousand values. Only the selected
+    // sections and keys are kept, so a large file costs what the reader keeps of it.
+    virtual IniDocument readFile(const std::string& file, const IniSelection& wanted) = 0;
 };
 
 // Whole-file reading and writing, and where the executable lives.
@@ -137,6 +146,10 @@ public:
     virtual bool exists(const std::string& path) = 0;
     // The whole file as bytes; std::nullopt when it cannot be read.
     virtual std::optional<std::string> read(const std::string& path) = 0;
+    // The file from its start, handed to consume piece by piece (a few kilobytes each) until
+    // consume returns false or the file ends: a reader that keeps little costs little, however
+    // large the file. false when the file cannot be opened or read.
+    virtual bool readPieces(const std::string& path, const std::function<bool(std::string_view)>& consume) = 0;
     struct WriteError {
         bool failed = false;
         bool createFailed = false;  // false: the file was created but writing it failed
@@ -147,6 +160,19 @@ public:
     // Full path of the running executable, and its directory with a trailing separator.
     virtual std::string executablePath() = 0;
     virtual std::string executableDirectory() = 0;
+
+    // The folders a file may live in. Folder paths end with a separator; "" when the system
+    // names no such folder.
+    enum class KnownFolder { RoamingAppData, LocalAppData };
+    virtual std::string knownFolder(KnownFolder folder) = 0;
+    virtual std::string windowsDirectory() = 0;
+    // Whether this user may create files in the folder (false also when it does not exist).
+    virtual bool canWriteIn(const std::string& folder) = 0;
+    // Creates the folder and any missing parents; true when it exists afterwards.
+    virtual bool makeFolder(const std::string& folder) = 0;
+    // The time of the file's last change, in the system's units (only compared); std::nullopt
+    // when the file does not exist.
+    virtual std::optional<std::uint64_t> modifiedTime(const std::string& path) = 0;
 };
 
 // Notifications of a TCP socket, delivered on the user-interface thread as window messages.

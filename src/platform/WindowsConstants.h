@@ -17,6 +17,7 @@ inline constexpr int kSwRestore = 9;
 // Window messages (WM_*).
 inline constexpr unsigned kWmClose = 16;
 inline constexpr unsigned kWmSysCommand = 0x0112;
+inline constexpr unsigned kWmEndSession = 0x0016;
 inline constexpr unsigned kWmLButtonDblClk = 515;
 inline constexpr unsigned kWmRButtonDown = 516;
 
@@ -28,5 +29,6 @@ inline constexpr std::uintptr_t kScMonitorPower = 0xF170;
 // Special folders (CSIDL_*).
 inline constexpr int kCsidlDesktop = 0;   // "Мой компьютер"
 inline constexpr int kCsidlPersonal = 5;  // "Мои документы"
+inline constexpr int kCsidlWindows = 0x24;  // the Windows directory
 
 }  // namespace kivra

@@ -76,6 +76,9 @@ public:
     // top-left corner at x, y; under the '0' pixels the surface stays as it was.
     virtual void drawMonoGlyph(const std::vector<std::string>& rows, Color color, int x, int y) = 0;
     virtual Color systemColor(int index) = 0;  // GetSysColor
+    // The dots per inch of the surface: point sizes become pixels by it, and a painter's
+    // pixel measures (written for 96 DPI) grow with it.
+    virtual int dpi() const { return 96; }
 };
 
 }  // namespace kivra::ui

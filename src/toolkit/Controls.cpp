@@ -47,6 +47,9 @@ GroupBox::GroupBox(std::string name, Control* parent, Rect bounds, const std::st
     setCaption(caption);
 }
 
+Image::Image(std::string name, Control* parent, Rect bounds)
+    : Control(ControlKind::Image, std::move(name), parent, bounds) {}
+
 Button::Button(std::string name, Control* parent, Rect bounds, const std::string& caption, ControlKind kind)
     : Control(kind, std::move(name), parent, bounds) {
     setCaption(caption);
@@ -84,6 +87,10 @@ SpinEdit::SpinEdit(std::string name, Control* parent, Rect bounds, int minValue,
       min_(minValue), max_(maxValue), step_(step), text_(std::to_string(value)) {}
 
 int SpinEdit::value() const {
+    return std::clamp(typedValue(), min_, max_);
+}
+
+int SpinEdit::typedValue() const {
     return parseInt(text_).value_or(min_);
 }
 
@@ -105,8 +112,8 @@ void SpinEdit::userEdited(const std::string& text) {
 }
 
 void SpinEdit::focusLost() {
-    const int current = value();
-    if (current < min_ || current > max_) setValue(current);
+    const int typed = typedValue();
+    if (typed < min_ || typed > max_) setValue(typed);
 }
 
 Edit::Edit(std::string name, Control* parent, Rect bounds, const std::string& text, int maxLength)
@@ -281,6 +288,10 @@ void Form::show(int showCommand) {
         shown_ = true;
         if (onShow) onShow();
     }
+}
+
+void Form::post(unsigned message) {
+    if (FormPeer* p = formPeer()) p->post(message);
 }
 
 void Form::close() {

@@ -32,7 +32,7 @@ public:
 
 enum class ControlKind {
     Form, Page, PageControl, Label, Button, SpeedButton, CheckBox, SpinEdit, Edit, Grid, HotKey,
-    StatusBar, TreeView, ComboBox, GroupBox, Memo
+    StatusBar, TreeView, ComboBox, GroupBox, Memo, Image, Link
 };
 
 class Control {
@@ -85,6 +85,8 @@ public:
     GroupBox(std::string name, Control* parent, Rect bounds, const std::string& caption = {});
 };
 
+// A push button; also the big speed buttons (SpeedButton) and links (Link: an underlined
+// caption that runs onClick when clicked, or pressed with Space or Enter).
 class Button : public Control {
 public:
     Button(std::string name, Control* parent, Rect bounds, const std::string& caption,
@@ -94,6 +96,12 @@ public:
 };
 
 // A check box runs its click action whenever its state changes, also when the program sets it.
+// The program's icon, drawn at the size of its bounds.
+class Image : public Control {
+public:
+    Image(std::string name, Control* parent, Rect bounds);
+};
+
 class CheckBox : public Control {
 public:
     CheckBox(std::string name, Control* parent, Rect bounds, const std::string& caption, bool checked);
@@ -106,9 +114,9 @@ private:
     bool checked_;
 };
 
-// A number field. Every change of its text is reported; a value outside the range stays in
-// force until the field loses the focus, which clamps it. A text that is no number reads as
-// the minimum.
+// A number field. Every change of its text is reported. Its value is always within the range:
+// a number typed beyond it counts as the nearest end, and stays on screen until the field
+// loses the focus, which rewrites it. A text that is no number reads as the minimum.
 class SpinEdit : public Control {
 public:
     SpinEdit(std::string name, Control* parent, Rect bounds, int minValue, int maxValue, int step, int value);
@@ -125,6 +133,7 @@ public:
 
 private:
     void setText(const std::string& text);
+    int typedValue() const;  // the text's number, perhaps beyond the range
     int min_, max_, step_;
     std::string text_;
 };

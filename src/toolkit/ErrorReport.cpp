@@ -1,6 +1,7 @@
 #include "toolkit/ErrorReport.h"
 
 #include <cctype>
+#include <new>
 
 namespace kivra {
 
@@ -15,6 +16,18 @@ std::string ApplicationTitle(const std::string& executablePath) {
 std::string ErrorReportText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
     return message;
+}
+
+std::string CurrentFailureMessage() {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return "Out of memory";  // short enough to need no memory of its own
+    } catch (const std::exception& failure) {
+        return failure.what();
+    } catch (...) {
+        return "Unknown failure";
+    }
 }
 
 void ShowErrorReport(Platform& platform, const std::string& message) {

@@ -22,6 +22,11 @@ std::string ApplicationTitle(const std::string& executablePath);
 // The report's text: the message, with a "." added when its last character sorts after ".".
 std::string ErrorReportText(const std::string& message);
 
+// Inside a catch block: the message of the failure being handled. Failures the program did not
+// foresee reach the report too, so the user sees them and the program goes on: an exhausted
+// memory as "Out of memory", anything that is not a std::exception as "Unknown failure".
+std::string CurrentFailureMessage();
+
 // Shows the report: an error box titled with the application's title.
 void ShowErrorReport(Platform& platform, const std::string& message);
 

@@ -26,6 +26,7 @@ class FormPeer : public ControlPeer {
 public:
     virtual void show(int showCommand) = 0;  // ShowWindow on the form's window
     virtual void close() = 0;                // asks the form to close (WM_CLOSE)
+    virtual void post(unsigned message) = 0; // PostMessage to the form's window
 };
 
 // The colours a skin gives every window of the program; no scheme means the system's colours.
@@ -68,6 +69,9 @@ public:
 
     void show(int showCommand);
     void close();
+    // Posts the message to this window: whichever message loop runs next, a modal one
+    // included, hands it to onMessage. Without a realised window nothing is posted.
+    void post(unsigned message);
     bool shown() const { return shown_; }
 
 private:

@@ -5,9 +5,10 @@ test file starts its own `wineserver -p` and stops it at the end. Wine's output 
 files, never to pipes: Wine's service processes keep inherited pipes open and a reader waiting
 for end-of-file would hang. Without a display the harness starts Xvfb on a free display number.
 
-Each test gets a fresh directory inside the prefix with its own copy of Kivra.exe (the binding
-files live beside the executable), its own settings file (Kivra.ini in the Windows directory,
-written by the test and removed afterwards), a stand-in on a free port, and, when it asks, the
+Each test gets a fresh directory inside the prefix with its own copy of Kivra.exe (a portable
+copy in a writable folder: the binding files live beside the executable), its own settings file
+(Kivra.ini in the per-user folder %APPDATA%\Kivra, written by the test with write_settings, read
+back with read_settings, removed afterwards), a stand-in on a free port, and, when it asks, the
 key sink and the Light Alloy window. A failing test leaves a screenshot in
 build/win32/screenshots/.
 
@@ -30,6 +31,7 @@ import atexit
 import collections
 import fcntl
 import os
+import pwd
 import re
 import shutil
 import signal
@@ -109,11 +111,17 @@ def crlf_lines(lines):
 
 # ---- the Wine session ---------------------------------------------------------------------------
 class WineSession:
-    """Display, prefix and wineserver for one test file; made on first use, ended at exit."""
+    """Display, prefix and wineserver for one test file; made on first use, ended at exit.
 
-    def __init__(self):
-        self.prefix = os.path.join(BUILD_DIR, "e2e-prefix")
+    With `user`, every Wine command runs as that unprivileged account in its own prefix (see
+    standard_user_session), which is how a standard Windows user meets the file system."""
+
+    def __init__(self, prefix=None, user=None):
+        self.prefix = prefix or os.path.join(BUILD_DIR, "e2e-prefix")
+        self.user = user
         self.logs = os.path.join(BUILD_DIR, "e2e-logs")
+        # Where Wine programs write their answers: the account must be able to write there.
+        self.scratch = self.logs
         self.screenshots = os.path.join(BUILD_DIR, "screenshots")
         self.tools = os.path.join(BUILD_DIR, "tools")
         # KIVRA_EXE runs the tests against another build of the program.
@@ -133,6 +141,8 @@ class WineSession:
         env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
                    LANG="C.UTF-8", LC_ALL="C.UTF-8")
         env.pop("WINEARCH", None)
+        if self.user:
+            env.update(HOME=pwd.getpwnam(self.user).pw_dir, USER=self.user, LOGNAME=self.user)
         self.env = env
         self._ensure_display()
         self._ensure_prefix()
@@ -189,17 +199,35 @@ class WineSession:
             if not os.path.exists(os.path.join(self.prefix, "system.reg")):
                 shutil.rmtree(self.prefix, ignore_errors=True)
                 env = dict(self.env, WINEARCH="win32")
+                if self.user:
+                    os.makedirs(self.prefix)
+                    shutil.chown(self.prefix, self.user, self.user)
                 self.run(["wineboot", "-i"], log="wineboot", timeout=300, env=env)
                 self.run(["wineserver", "-w"], log="wineboot-wait", timeout=300, env=env)
         os.makedirs(os.path.join(self.prefix, "drive_c", "e2e"), exist_ok=True)
+        if self.user:
+            self.scratch = self.drive_c("e2e", "scratch")
+            os.makedirs(self.scratch, exist_ok=True)
+            shutil.chown(self.scratch, self.user, self.user)
+
+    def _as_user(self, args, env):
+        """The command line that runs args as the session's account, with the session's Wine
+        settings (runuser would otherwise leave some of them behind)."""
+        if not self.user:
+            return args
+        keep = ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "DISPLAY", "LANG", "LC_ALL", "HOME", "USER",
+                "LOGNAME", "PATH", "WINEARCH")
+        return (["runuser", "-u", self.user, "--", "env"]
+                + ["%s=%s" % (k, env[k]) for k in keep if k in env] + list(args))
 
     # processes
     def run(self, args, log, timeout=60, check=True, env=None, cwd=None):
         """Runs a command to its end, its output into a log file. Returns the exit status."""
         path = os.path.join(self.logs, log + ".log")
         with open(path, "ab") as out:
-            process = subprocess.Popen(args, stdout=out, stderr=out, stdin=subprocess.DEVNULL,
-                                       env=env or self.env, cwd=cwd, start_new_session=True)
+            env = env or self.env
+            process = subprocess.Popen(self._as_user(args, env), stdout=out, stderr=out, stdin=subprocess.DEVNULL,
+                                       env=env, cwd=cwd, start_new_session=True)
             try:
                 status = process.wait(timeout)
             except subprocess.TimeoutExpired:
@@ -212,8 +240,9 @@ class WineSession:
     def spawn(self, args, log_path, cwd=None, extra_env=None):
         """Starts a long-running Wine program; it is killed at the end of the session at the latest."""
         out = open(log_path, "ab")
-        process = subprocess.Popen(args, stdout=out, stderr=out, stdin=subprocess.DEVNULL,
-                                   env=dict(self.env, **(extra_env or {})), cwd=cwd, start_new_session=True)
+        env = dict(self.env, **(extra_env or {}))
+        process = subprocess.Popen(self._as_user(args, env), stdout=out, stderr=out, stdin=subprocess.DEVNULL,
+                                   env=env, cwd=cwd, start_new_session=True)
         out.close()
         self.processes.append(process)
         return process
@@ -246,11 +275,29 @@ class WineSession:
     def windows_dir(self, *parts):
         return self.drive_c("windows", *parts)
 
+    def user_folder(self, *parts):
+        """The program's per-user folder, %APPDATA%\\Kivra, of the account Wine runs as."""
+        name = self.user or pwd.getpwuid(os.getuid()).pw_name
+        return self.drive_c("users", name, "AppData", "Roaming", "Kivra", *parts)
+
+    def settings_path(self):
+        return self.user_folder("Kivra.ini")
+
+    def give_to_user(self, path):
+        """Makes a file the test put in the account's own folders that account's, with the
+        folders above it up to the prefix."""
+        if not self.user:
+            return
+        account = pwd.getpwnam(self.user)
+        while path.startswith(self.prefix + os.sep):
+            os.chown(path, account.pw_uid, account.pw_gid)
+            path = os.path.dirname(path)
+
     # tools
     def win_control(self, *args, timeout=30):
         """Runs WinControl.exe with one command; returns (exit status, answer text)."""
         self._scratch += 1
-        out = os.path.join(self.logs, "wincontrol-%d.txt" % os.getpid())
+        out = os.path.join(self.scratch, "wincontrol-%d.txt" % os.getpid())
         if os.path.exists(out):
             os.remove(out)
         status = self.run(["wine", os.path.join(self.tools, "WinControl.exe"), "--out", self.windows_path(out)]
@@ -265,7 +312,8 @@ class WineSession:
         """The data of a registry value as text, or None when it does not exist."""
         out = os.path.join(self.logs, "reg-%d.txt" % os.getpid())
         with open(out, "wb") as sink:
-            process = subprocess.Popen(["wine", "reg", "query", key, "/v", value], stdout=sink, stderr=sink,
+            process = subprocess.Popen(self._as_user(["wine", "reg", "query", key, "/v", value], self.env),
+                                       stdout=sink, stderr=sink,
                                        stdin=subprocess.DEVNULL, env=self.env, start_new_session=True)
             status = process.wait(60)
         with open(out, "rb") as answer:
@@ -297,6 +345,8 @@ class WineSession:
 
 
 _session = None
+_user_session = None
+STANDARD_USER = "kivra-e2e"
 
 
 def session():
@@ -304,6 +354,42 @@ def session():
     if _session is None:
         _session = WineSession().start()
     return _session
+
+
+def standard_user_session():
+    """A Wine session run by an unprivileged account (made here when missing, which needs root)
+    in a prefix of its own whose Windows directory is read-only to it: what a standard Windows
+    user may and may not write. Wine run as root writes everywhere, whatever the permissions.
+    Raises unittest.SkipTest, saying why, where this cannot be set up."""
+    global _user_session
+    if _user_session is not None:
+        return _user_session
+    if os.geteuid() != 0:
+        raise unittest.SkipTest("an unprivileged Wine account can only be set up by root")
+    for tool in ("useradd", "runuser"):
+        if shutil.which(tool) is None:
+            raise unittest.SkipTest("%s is missing: cannot run Wine as an unprivileged account" % tool)
+    try:
+        pwd.getpwnam(STANDARD_USER)
+    except KeyError:
+        status = subprocess.call(["useradd", "--system", "--create-home", "--shell", "/usr/sbin/nologin",
+                                  STANDARD_USER], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if status != 0 and status != 9:  # 9: made meanwhile by a parallel run
+            raise unittest.SkipTest("useradd %s failed with status %d" % (STANDARD_USER, status))
+    wine = WineSession(prefix=os.path.join(BUILD_DIR, "e2e-user-prefix"), user=STANDARD_USER)
+    # Every directory above the prefix must let the account through.
+    path = os.path.dirname(wine.prefix)
+    while path != "/":
+        if not os.stat(path).st_mode & 0o001:
+            raise unittest.SkipTest("%s is closed to other accounts: cannot run Wine as %s" % (path, STANDARD_USER))
+        path = os.path.dirname(path)
+    wine.start()
+    # The Windows directory as a standard user has it: readable, not writable.
+    windows = wine.windows_dir()
+    os.chown(windows, 0, os.stat(windows).st_gid)
+    os.chmod(windows, 0o755)
+    _user_session = wine
+    return wine
 
 
 # ---- the test case ------------------------------------------------------------------------------
@@ -315,8 +401,12 @@ class KivraTestCase(unittest.TestCase):
     settings = {}
     server_at_start = True
 
+    def wine_session(self):
+        """The Wine session the test runs in; a subclass may give another (standard_user_session)."""
+        return session()
+
     def setUp(self):
-        self.wine = session()
+        self.wine = self.wine_session()
         self.dir = self.wine.drive_c("e2e", self.id().split(".", 1)[-1].replace(".", "-"))
         shutil.rmtree(self.dir, ignore_errors=True)
         os.makedirs(self.dir)
@@ -357,14 +447,15 @@ class KivraTestCase(unittest.TestCase):
         self.addCleanup(self.wine.reg_delete, key, value)
 
     def _clean_windows_dir(self):
-        for name in ("Kivra.ini", "Kivra.mnu"):
-            path = self.wine.windows_dir(name)
-            if os.path.exists(path):
-                os.remove(path)
+        clean_settings(self.wine)
 
     # files
+    def settings_path(self):
+        """Where the program keeps Kivra.ini: the per-user folder."""
+        return self.wine.settings_path()
+
     def write_settings(self, interface=None, **overrides):
-        """Kivra.ini in the Windows directory: BASE_SETTINGS, the class's `settings`, then the
+        """Kivra.ini where the program keeps it: BASE_SETTINGS, the class's `settings`, then the
         keyword overrides, all in section Common; `interface` gives SkinPath and Skin."""
         values = collections.OrderedDict(BASE_SETTINGS)
         values["WinLIRCPort"] = str(self.server.port)
@@ -374,12 +465,14 @@ class KivraTestCase(unittest.TestCase):
         skin.update(interface or {})
         text = "[Common]\r\n" + "".join("%s=%s\r\n" % item for item in values.items())
         text += "[Interface]\r\n" + "".join("%s=%s\r\n" % item for item in skin.items())
-        with open(self.wine.windows_dir("Kivra.ini"), "wb") as ini:
+        os.makedirs(os.path.dirname(self.settings_path()), exist_ok=True)
+        with open(self.settings_path(), "wb") as ini:
             ini.write(text.encode("cp1252"))
+        self.wine.give_to_user(self.settings_path())
 
     def read_settings(self, encoding="cp1252"):
         """Kivra.ini as {section: OrderedDict(key: value)} in the file's order, or None."""
-        path = self.wine.windows_dir("Kivra.ini")
+        path = self.settings_path()
         if not os.path.exists(path):
             return None
         with open(path, "rb") as ini:
@@ -667,10 +760,16 @@ def require_real_kivra():
             pass
     finally:
         wine.kill(process)
-        for name in ("Kivra.ini", "Kivra.mnu"):
-            path = wine.windows_dir(name)
-            if os.path.exists(path):
-                os.remove(path)
+        clean_settings(wine)
+
+
+def clean_settings(wine):
+    """Removes the settings and menu files a run left, in the per-user folder and where earlier
+    versions kept them."""
+    for path in (wine.windows_dir("Kivra.ini"), wine.windows_dir("Kivra.mnu")):
+        if os.path.exists(path):
+            os.remove(path)
+    shutil.rmtree(wine.user_folder(), ignore_errors=True)
 
 
 def main():

@@ -11,6 +11,7 @@ from kivra_e2e import MAIN_TITLE, KivraTestCase, wait_until
 
 APPLICATION_TITLE = "Kivra"  # the taskbar window, and the title of the error report
 ABOUT_TITLE = "О программе Kivra 0.91 beta"
+QUIT_WITHOUT_SAVING = "Не удалось сохранить настройки. Выйти без сохранения?"
 
 FIRST_SAVE = [
     ("SleepIfLightAlloy", "1"), ("StartInTray", "0"), ("isMode", "1"), ("StartWinLIRC", "0"),
@@ -34,7 +35,7 @@ class LifecycleTest(KivraTestCase):
                    message="%r to be %s" % (title, "shown" if state else "hidden"))
 
     def settings_bytes(self):
-        path = self.wine.windows_dir("Kivra.ini")
+        path = self.settings_path()
         if not os.path.exists(path):
             return None
         with open(path, "rb") as ini:
@@ -42,21 +43,22 @@ class LifecycleTest(KivraTestCase):
 
     def write_skin(self, name):
         self.write_settings(isSkinned=1)
-        path = self.wine.windows_dir("Kivra.ini")
+        path = self.settings_path()
         with open(path, "rb") as ini:
             text = ini.read().replace(b"Skin=\r\n", b"Skin=" + name.encode("ascii") + b"\r\n")
         with open(path, "wb") as ini:
             ini.write(text)
 
-    def test_first_start_without_settings_writes_the_sixteen_keys_at_close(self):
+    def test_first_start_without_settings_writes_every_key_at_close(self):
         self.start_kivra()
         self.assertIsNone(self.settings_bytes(), "nothing is written before the close")
         self.assertEqual(self.stop_kivra(), 0)
         settings = self.read_settings()
-        self.assertIsNotNone(settings, "Kivra.ini is in the Windows directory")
+        self.assertIsNotNone(settings, "Kivra.ini is in the per-user folder")
         self.assertEqual(list(settings.keys()), ["Common", "Interface"])
         self.assertEqual(list(settings["Common"].items()), FIRST_SAVE)
-        self.assertEqual(list(settings["Interface"].items()), [("SkinPath", ""), ("Skin", "Classic")])
+        self.assertEqual(list(settings["Interface"].items()),
+                         [("SkinPath", ""), ("Skin", "Classic"), ("VolumeOSD", "1")])
         self.assertIsNone(self.read_binding_file("LIRCAC.LST"), "the binding files have their own button")
 
     def test_second_start_shows_the_first_and_touches_nothing(self):
@@ -141,10 +143,10 @@ class LifecycleTest(KivraTestCase):
     def test_skin_marine(self):
         self.check_skin("Marine")
 
-    def test_unwritable_settings_at_close_keep_the_window_open(self):
+    def test_unwritable_settings_at_close_keep_the_window_open_unless_the_user_quits(self):
         self.start_kivra()
         # A directory where the file should be: every write to it fails.
-        blocker = self.wine.windows_dir("Kivra.ini")
+        blocker = self.settings_path()
         os.makedirs(blocker)
         self.addCleanup(shutil.rmtree, blocker, True)
         self.win_control("close", MAIN_TITLE)
@@ -159,6 +161,13 @@ class LifecycleTest(KivraTestCase):
 
         self.win_control("key", 13)  # OK on the report
         wait_until(lambda: not report_shown(), 10, interval=0.2, message="the report to close")
+        # Then the question whether to quit without saving: No keeps the window.
+        self.wait_for_dialog(QUIT_WITHOUT_SAVING)
+        self.assertEqual(self.win_control("dialog-click", QUIT_WITHOUT_SAVING, "&No")[0], 0)
+        wait_until(lambda: not any(QUIT_WITHOUT_SAVING in t for d in self.dialogs() for t in d), 10,
+                   interval=0.2, message="the question to close")
+        time.sleep(0.5)
+        self.assertIsNone(self.kivra.poll(), "No keeps the program running")
         shutil.rmtree(blocker)
         self.assertEqual(self.stop_kivra(), 0, "once the file can be written the close completes")
         self.assertEqual(self.read_settings()["Common"]["isMode"], "1")

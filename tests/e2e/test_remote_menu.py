@@ -1,8 +1,14 @@
 """The remote menu of the real Kivra.exe, walked from the remote: a button opens it, buttons
-bound to Down, Right, Enter and Esc move through it, and a chosen item runs its command."""
+bound to Down, Right, Enter and Esc move through it, and a chosen item runs its command. Nothing
+holds the remote back: presses that come in one read with the menu's button reach the open menu
+at once, and a command aimed at a program that has stopped answering does not stop Kivra."""
+
+import os
+import time
 
 import kivra_e2e
-from kivra_e2e import KivraTestCase
+from kivra_e2e import KivraTestCase, wait_until
+from winlirc_standin import code_of, format_line
 
 DOWN, ENTER, ESCAPE, RIGHT = 40, 13, 27, 39
 F5, F7 = 116, 118
@@ -67,6 +73,51 @@ class RemoteMenuTest(KivraTestCase):
         typed = self.typed()
         self.assertNotIn((F7, "down"), typed)
         self.assertNotIn((F5, "down"), typed)
+
+    def count(self, key):
+        return [e.short for e in self.keys()].count(key)
+
+    def key_within(self, key, seconds, seen):
+        """Whether the key sink has recorded more than `seen` of this key event within the given time."""
+        try:
+            wait_until(lambda: self.count(key) > seen, seconds, interval=0.05,
+                       message="%s within %s s" % (key, seconds))
+            return True
+        except AssertionError:
+            return False
+
+    def test_a_press_read_together_with_the_menu_button_reaches_the_open_menu(self):
+        self.start(menu_file(("Sub", {"Subs": 2}),
+                             ("Sub1", {"Caption": "First", "Command": "SENDKEY", "Parameters": "F5"}),
+                             ("Sub2", {"Caption": "Second", "Command": "SENDKEY", "Parameters": "F7"})))
+        remote = self.next_remote()
+        lines = format_line(code_of("MENU"), 0, "MENU", remote) + format_line(code_of("DOWN"), 0, "DOWN", remote)
+        self.assertEqual(self.server.send_bytes(lines.encode("latin-1")), 1)  # one write, then nothing
+        self._last_press = time.monotonic()  # the next press keeps its distance from these
+        self.wait_for_popup()
+        self.assertTrue(self.key_within((DOWN, "down"), 1.0, seen=0), "DOWN waited for another read")
+        self.press("BACK")
+        self.wait_for_popup(open_=False)
+        self.assertEqual(self.typed(), [(DOWN, "down"), (DOWN, "up"), (ESCAPE, "down"), (ESCAPE, "up")])
+
+    def test_closing_the_window_of_a_program_that_has_stopped_answering_leaves_kivra_free(self):
+        title = "KivraTestHungWindow"
+        hung = self.wine.spawn(["wine", os.path.join(self.wine.tools, "HungWindow.exe"), title],
+                               os.path.join(self.dir, "hungwindow-wine.log"))
+        self.addCleanup(self.wine.kill, hung)
+        wait_until(lambda: self.win_control("find-title", title)[0] == 0, 30, interval=0.2, message=title)
+        self.start(menu_file(("Sub", {"Subs": 1}),
+                             ("Sub1", {"Caption": "Close it", "Command": "WINDOWCLOSE", "Parameters": title})))
+        self.open_menu()
+        self.press("DOWN")
+        self.press("OK")
+        self.wait_for_popup(open_=False)
+        self.settled_keys()
+        time.sleep(kivra_e2e.PRESS_SPACING)
+        seen = self.count((DOWN, "down"))
+        self.server.press("DOWN", self.next_remote())
+        self.assertTrue(self.key_within((DOWN, "down"), 1.0, seen), "the next button was not typed within a second")
+        self.assertEqual(self.win_control("find-title", title)[0], 0, "the hung window is still there")
 
     def test_screenshot_of_the_open_menu_with_a_submenu_and_a_separator(self):
         self.start(menu_file(

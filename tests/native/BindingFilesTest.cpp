@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "bindings/BindingFiles.h"
 #include "bindings/BindingTable.h"
 #include "platform/fake/FakePlatform.h"
@@ -81,14 +83,18 @@ TEST_F(BindingFilesTest, LineEnds) {
         {"unterminated last line", "a\r\n\r\nc", {"a", "", "c"}},
         {"LF CR is two line ends", "a\n\rc\n", {"a", "", "c"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (int row = 0; row < kBindingRows; ++row) grid.setCell(row, 1, "old1");
-        buttonsFile() = c.text;
-        keyTextsFile() = "";
-        LoadBindingFiles(fake.files, grid);
-        for (size_t row = 0; row < c.rows.size(); ++row) EXPECT_EQ(grid.cell(static_cast<int>(row), 1), c.rows[row]);
-        EXPECT_EQ(grid.cell(static_cast<int>(c.rows.size()), 1), "old1");
+    for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{4096}}) {  // a CR LF split between pieces too
+        fake.files.pieceSize = pieceSize;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(pieceSize));
+            for (int row = 0; row < kBindingRows; ++row) grid.setCell(row, 1, "old1");
+            buttonsFile() = c.text;
+            keyTextsFile() = "";
+            LoadBindingFiles(fake.files, grid);
+            for (size_t row = 0; row < c.rows.size(); ++row)
+                EXPECT_EQ(grid.cell(static_cast<int>(row), 1), c.rows[row]);
+            EXPECT_EQ(grid.cell(static_cast<int>(c.rows.size()), 1), "old1");
+        }
     }
 }
 
@@ -112,6 +118,49 @@ TEST_F(BindingFilesTest, LoadDecodesCodePage1251AndCutsVeryLongLines) {
     EXPECT_EQ(grid.cell(1, 1), "Кнопка");
     EXPECT_EQ(grid.cell(2, 1), std::string(4096, 'x'));
     EXPECT_EQ(grid.cell(3, 1), "next");
+}
+
+// Files that serve a generated stream of any length, so a test can offer gigabytes without
+// holding them; reading one whole is a failure.
+class EndlessFiles : public fake::FakeFiles {
+public:
+    explicit EndlessFiles(fake::CallLog& log) : FakeFiles(log) {}
+    std::optional<std::string> read(const std::string& path) override {
+        ADD_FAILURE() << path << " read whole";
+        return std::nullopt;
+    }
+    bool readPieces(const std::string& path, const std::function<bool(std::string_view)>& consume) override {
+        const auto generated = streams.find(path);
+        if (generated == streams.end()) return FakeFiles::readPieces(path, consume);
+        const std::string piece = generated->second.piece;
+        for (std::uint64_t sent = 0; sent < generated->second.repeat; ++sent) {
+            bytesHandedOut += piece.size();
+            if (!consume(piece)) return true;
+        }
+        consume(generated->second.tail);
+        return true;
+    }
+    struct Stream {
+        std::string piece;
+        std::uint64_t repeat;
+        std::string tail;
+    };
+    std::map<std::string, Stream> streams;
+};
+
+// A damaged binding file of any size costs the table's lines: reading stops when they are there,
+// and an endless line keeps only its first 4096 bytes.
+TEST_F(BindingFilesTest, HugeFilesCostOnlyTheLinesKept) {
+    EndlessFiles files(fake.log);
+    const std::uint64_t kPieces = 1024;  // 64 MB each
+    files.streams[buttonsPath] = {std::string(65536, '\n'), kPieces, ""};
+    files.streams[keyTextsPath] = {std::string(65536, 'x'), kPieces, "\r\nsecond\r\n"};
+    files.contents[buttonsPath] = files.contents[keyTextsPath] = "";  // they exist
+    LoadBindingFiles(files, grid);
+    EXPECT_EQ(grid.cell(44, 1), "");
+    EXPECT_EQ(grid.cell(25, 0), std::string(4096, 'x'));
+    EXPECT_EQ(grid.cell(26, 0), "second");
+    EXPECT_EQ(files.bytesHandedOut, 65536u + kPieces * 65536u) << "the line ends after row 44 were not read";
 }
 
 class SaveTest : public BindingFilesTest {

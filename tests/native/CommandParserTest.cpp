@@ -40,10 +40,10 @@ void ExpectCalls(const Case& c) {
 TEST(CommandParser, EveryWordMakesItsPlatformCalls) {
     const Case cases[] = {
         {"OPEN", "C:\\My Files\\a.txt", {"ShellExecute(9,NULL,C:\\My Files\\a.txt,,,1)"}},
-        {"WINDOWCLOSE", "Notepad", {"FindWindowTitle(Notepad)", "SendMessage(42,16,0,0)"}},
-        {"WINDOWMINIMIZE", "Notepad", {"FindWindowTitle(Notepad)", "ShowWindow(42,6)"}},
-        {"WINDOWRESTORE", "Notepad", {"FindWindowTitle(Notepad)", "ShowWindow(42,9)"}},
-        {"SETACTIVEWINDOW", "Notepad", {"FindWindowTitle(Notepad)", "ShowWindow(42,5)"}},
+        {"WINDOWCLOSE", "Notepad", {"FindWindowTitle(Notepad)", "PostMessage(42,16,0,0)"}},
+        {"WINDOWMINIMIZE", "Notepad", {"FindWindowTitle(Notepad)", "ShowWindowAsync(42,6)"}},
+        {"WINDOWRESTORE", "Notepad", {"FindWindowTitle(Notepad)", "ShowWindowAsync(42,9)"}},
+        {"SETACTIVEWINDOW", "Notepad", {"FindWindowTitle(Notepad)", "ShowWindowAsync(42,5)"}},
         {"VOLUMEUP", "ignored", {"GetVolume", "SetVolume(43275,43275)"}},
         {"VOLUMEDOWN", "", {"GetVolume", "SetVolume(36725,36725)"}},
         {"MUTE", "no parameters", {"SetVolume(0,0)"}},
@@ -67,14 +67,14 @@ TEST(CommandParser, WordsIgnoreAsciiCaseButNothingElse) {
         {" OPEN", "explorer.exe", {}},     {"OPEN ", "explorer.exe", {}},    {"OPEN\t", "explorer.exe", {}},
         {"OPENX", "explorer.exe", {}},     {"OPE", "explorer.exe", {}},
         {"\xD0\xBE" "pen", "explorer.exe", {}},  // a Cyrillic "о" is not an ASCII letter
-        {"windowClose", "Notepad", {"FindWindowTitle(Notepad)", "SendMessage(42,16,0,0)"}},
+        {"windowClose", "Notepad", {"FindWindowTitle(Notepad)", "PostMessage(42,16,0,0)"}},
     };
     for (const Case& c : cases) ExpectCalls(c);
 }
 
 TEST(CommandParser, WindowTitlesGoToTheLookUpUnchanged) {
     const Case cases[] = {
-        {"WINDOWCLOSE", "NOTEPAD", {"FindWindowTitle(NOTEPAD)", "SendMessage(42,16,0,0)"}},
+        {"WINDOWCLOSE", "NOTEPAD", {"FindWindowTitle(NOTEPAD)", "PostMessage(42,16,0,0)"}},
         {"WINDOWCLOSE", "Calculator", {"FindWindowTitle(Calculator)"}},
         {"WINDOWMINIMIZE", " Notepad", {"FindWindowTitle( Notepad)"}},
         {"SETACTIVEWINDOW", "", {"FindWindowTitle()"}},  // "" is an untitled window, not any window
@@ -84,7 +84,19 @@ TEST(CommandParser, WindowTitlesGoToTheLookUpUnchanged) {
     Fixture f;
     f.fake.windows.titles[""] = 77;
     f.commands.CommandParser("WINDOWRESTORE", "");
-    EXPECT_EQ(f.fake.log, (CallLog{"FindWindowTitle()", "ShowWindow(77,9)"}));
+    EXPECT_EQ(f.fake.log, (CallLog{"FindWindowTitle()", "ShowWindowAsync(77,9)"}));
+}
+
+// The window is another program's, which may have stopped answering: nothing sent to it may
+// wait for it (a SendMessage or a ShowWindow would block until that program answered).
+TEST(CommandParser, RequestsToAnotherProgramsWindowNeverWaitForIt) {
+    for (const char* word : {"WINDOWCLOSE", "WINDOWMINIMIZE", "WINDOWRESTORE", "SETACTIVEWINDOW"}) {
+        Fixture f;
+        f.commands.CommandParser(word, "Notepad");
+        ASSERT_EQ(f.fake.log.size(), 2u) << word;
+        EXPECT_TRUE(f.fake.log[1].rfind("PostMessage(42,", 0) == 0 || f.fake.log[1].rfind("ShowWindowAsync(42,", 0) == 0)
+            << word << ": " << f.fake.log[1];
+    }
 }
 
 TEST(CommandParser, ShutdownRunsOnlyOnItsFourWords) {

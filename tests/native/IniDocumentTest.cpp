@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/IniDocument.h"
+#include "platform/ProfileText.h"
+#include "platform/TextCodec.h"
 
 namespace kivra {
 namespace {
@@ -56,6 +59,69 @@ TEST(IniDocument, TheFirstOfEqualNamesWins) {
     const IniDocument menu = IniDocument::Parse(kFile);
     EXPECT_EQ(menu.value("Sub1", "Caption", "none"), "  Quoted  ");
     EXPECT_EQ(menu.value("Sub1", "Command", "none"), "single") << "the second [SUB1] is not searched";
+}
+
+TEST(IniReader, PiecesSplitAnywhereReadAsTheWholeText) {
+    const std::string whole = IniDocument::Parse(kFile).text();
+    const std::string_view file = kFile;
+    for (const std::size_t size : {1, 2, 3, 7}) {
+        IniReader reader;
+        for (std::size_t at = 0; at < file.size(); at += size) reader.feed(file.substr(at, size));
+        EXPECT_EQ(reader.finish().text(), whole) << "pieces of " << size;
+    }
+}
+
+// A large file costs what the selection keeps: everything else, repeated sections and keys
+// (only the first is read) and the tail of an endless line, is dropped as it is read.
+TEST(IniReader, SelectionKeepsOnlyWhatItNames) {
+    IniSelection wanted;
+    wanted.section = [](std::string_view name) { return name.rfind("Sub", 0) == 0; };
+    wanted.key = [](std::string_view key) { return key == "Caption"; };
+    IniReader reader(wanted);
+    reader.feed("[Sub1]\nCaption=first\nCommand=not wanted\n");
+    const std::string junk = "[Other]\nCaption=" + std::string(1000, 'j') + "\n";
+    const std::string repeats = "Caption=again\n[SUB1]\nCaption=second section\n[Sub1]\n";
+    for (int i = 0; i < 20000; ++i) reader.feed(junk + repeats);  // some 20 MB
+    reader.feed("[Sub2]\nCaption=");
+    for (int i = 0; i < 2000; ++i) reader.feed(std::string(1000, 'x'));  // a line of 2 MB
+    reader.feed("\n");
+    const IniDocument kept = reader.finish();
+    EXPECT_EQ(kept.value("Sub1", "Caption", ""), "first");
+    EXPECT_FALSE(kept.value("Sub1", "Command"));
+    EXPECT_FALSE(kept.value("Other", "Caption"));
+    EXPECT_EQ(kept.value("Sub2", "Caption", "").size(), 2047u);
+    EXPECT_LT(kept.text().size(), 20000u);
+}
+
+// A file is decoded as it is read; wherever a piece ends (inside a UTF-16 unit, between the
+// halves of a surrogate pair, inside a UTF-8 or ANSI character) the text is the same.
+TEST(ProfileTextDecoder, AnyPieceBoundaryGivesTheSameText) {
+    const std::string caption = "Блокнот \xF0\x9F\x98\x80";  // with a character beyond 16 bits
+    const std::u16string wide = Utf16FromUtf8("[Sub1]\r\nCaption=" + caption + "\r\n");
+    std::string utf16 = "\xFF\xFE";
+    for (const char16_t unit : wide) {
+        utf16 += static_cast<char>(unit & 0xFF);
+        utf16 += static_cast<char>(unit >> 8);
+    }
+    struct Case {
+        const char* name;
+        std::string bytes, caption;
+    };
+    const Case cases[] = {
+        {"UTF-16", utf16, caption},
+        {"UTF-8", "\xEF\xBB\xBF[Sub1]\r\nCaption=" + caption + "\r\n", caption},
+        {"ANSI", "[Sub1]\r\nCaption=\xC1\xEB\xEE\xEA\xED\xEE\xF2\r\nSubs=1", "Блокнот"},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t size : {1, 2, 3, 4096}) {
+            IniReader reader;
+            ProfileTextDecoder decoder(reader, [](std::string_view ansi) { return Utf8FromCp1251(std::string(ansi)); });
+            const std::string_view bytes = c.bytes;
+            for (std::size_t at = 0; at < bytes.size(); at += size) decoder.feed(bytes.substr(at, size));
+            decoder.finish();
+            EXPECT_EQ(reader.finish().value("Sub1", "Caption", "none"), c.caption) << c.name << ", pieces of " << size;
+        }
+    }
 }
 
 TEST(IniDocument, LongValuesAreCutTo2047CharactersNeverInsideOne) {

@@ -173,10 +173,17 @@ TEST_F(MainWindowTest, PortTextDecidesThePortOrIsReported) {
         {"", 8765, nullptr},
         {"1234", 1234, nullptr},
         {"65535", 65535, nullptr},
+        {"000008765", 8765, nullptr},  // the field's nine digits, leading zeros and all
+        {"00000000000000000001", 1, nullptr},
         {"abc", 8765, "'abc' is not a valid integer value."},
-        {"0", 8765, "'0' is not a valid integer value."},
-        {"70000", 8765, "'70000' is not a valid integer value."},
-        {"123456789", 8765, "'123456789' is not a valid integer value."},
+        {"87 65", 8765, "'87 65' is not a valid integer value."},
+        {"-", 8765, "'-' is not a valid integer value."},
+        {"0", 8765, "'0' is not a valid port: a port is a number from 1 to 65535."},
+        {"000000000", 8765, "'000000000' is not a valid port: a port is a number from 1 to 65535."},
+        {"65536", 8765, "'65536' is not a valid port: a port is a number from 1 to 65535."},
+        {"70000", 8765, "'70000' is not a valid port: a port is a number from 1 to 65535."},
+        {"123456789", 8765, "'123456789' is not a valid port: a port is a number from 1 to 65535."},
+        {"-1", 8765, "'-1' is not a valid port: a port is a number from 1 to 65535."},
     };
     for (const Case& c : cases) {
         testing::TestMainWindow run;
@@ -324,13 +331,44 @@ TEST_F(MainWindowTest, RetryPeriodChangesTheIntervalAtOnce) {
     f.sSpinEdit1.userEdited("15");
     EXPECT_EQ(f.Timer1.interval(), 15000u);
     f.sSpinEdit1.userEdited("100");
-    EXPECT_EQ(f.Timer1.interval(), 100000u) << "until the field loses the focus";
+    EXPECT_EQ(f.Timer1.interval(), 60000u) << "a number beyond the range counts as its end at once";
+    EXPECT_EQ(f.sSpinEdit1.text(), "100") << "and stays on screen while it is typed";
     f.sSpinEdit1.focusLost();
+    EXPECT_EQ(f.sSpinEdit1.text(), "60");
     EXPECT_EQ(f.Timer1.interval(), 60000u);
-    f.sSpinEdit1.userEdited("999999999");
-    EXPECT_EQ(f.Timer1.interval(), 0x7FFFFFFFu) << "a huge period does not wrap around";
-    f.sSpinEdit1.userEdited("0");
-    EXPECT_EQ(f.Timer1.interval(), 0u) << "0 stops the timer until the next change";
+}
+
+// Whatever is typed, the program uses values within the fields' ranges: a key delay of nine
+// digits would let one key press sleep for days, a gap of 0 would let every repeat through.
+TEST_F(MainWindowTest, NumberFieldsTakeEffectOnlyWithinTheirRanges) {
+    TForm1& f = StartUp();
+    struct Case {
+        const char* typed;
+        unsigned retryInterval;  // ms; the field counts seconds, 5 to 60
+        int gap;                 // 10 to 10000
+        int keyDelay;            // 10 to 10000
+    };
+    const Case cases[] = {
+        {"25", 25000, 25, 25},
+        {"999999999", 60000, 10000, 10000},
+        {"0", 5000, 10, 10},
+        {"7", 7000, 10, 10},
+        {"", 5000, 10, 10},  // no number reads as the minimum
+    };
+    for (const Case& c : cases) {
+        for (ui::SpinEdit* field : {&f.sSpinEdit1, &f.sSpinEdit2, &f.sSpinEdit3}) field->userEdited(c.typed);
+        EXPECT_EQ(f.Timer1.interval(), c.retryInterval) << c.typed;
+        EXPECT_EQ(f.reception().minimumGap, c.gap) << c.typed;
+        EXPECT_EQ(f.utils().keyDelay, c.keyDelay) << c.typed;
+    }
+    f.sSpinEdit3.userEdited("999999999");
+    f.StringGrid1.setCell(22, 1, "TAB");
+    f.sCheckBox1.setChecked(false);
+    fake.clock.now = 100000;
+    f.ProcessCommands("TAB");
+    EXPECT_EQ(Calls("Sleep("), (std::vector<std::string>{"Sleep(10000)"})) << "the delay a key press sleeps";
+    f.SaveConfiguration();
+    EXPECT_NE(Settings().find("KeyboardDelay=10000\r\n"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, GapAndKeyDelayFieldsTakeEffectAtOnce) {
@@ -443,6 +481,28 @@ TEST_F(MainWindowTest, HelpShowsTheAboutWindowWhichOkAndCloseHide) {
     EXPECT_FALSE(aboutPeer->destroyed) << "it lives until the program ends";
 }
 
+// The about window's links lead to the user's own files: the folder of the settings in
+// Explorer, the menu file in use in Notepad (a bare name where the profile service finds it).
+TEST_F(MainWindowTest, AboutLinksOpenTheSettingsFolderAndTheMenuFileInUse) {
+    fake.shell.folders[kCsidlWindows] = "C:\\WINDOWS";
+    const struct { std::string menuPath; std::string opened; } cases[] = {
+        {"", "\"C:\\WINDOWS\\Kivra.mnu\""},
+        {"MyMenu.mnu", "\"C:\\WINDOWS\\MyMenu.mnu\""},
+        {"D:\\Menus\\Home.mnu", "\"D:\\Menus\\Home.mnu\""},
+    };
+    for (const auto& c : cases) {
+        SetSettings(c.menuPath.empty() ? "" : "[Common]\nMenuPath=" + c.menuPath + "\n");
+        StartUp();
+        fake.log.clear();
+        about->sLabel7.click();
+        about->sLabel8.click();
+        EXPECT_EQ(Calls("ShellExecute"),
+                  (std::vector<std::string>{"ShellExecute(4096,\"open\",explorer.exe,\"C:\\WINDOWS\",,1)",
+                                            "ShellExecute(4096,\"open\",notepad.exe," + c.opened + ",,1)"}))
+            << c.menuPath;
+    }
+}
+
 TEST_F(MainWindowTest, HelpTextHasItsFourSections) {
     std::string text;
     for (const std::string& line : AboutHelpText()) text += line + "\n";
@@ -455,6 +515,83 @@ TEST_F(MainWindowTest, HelpTextHasItsFourSections) {
     }
     for (const char* key : {"[Sub]", "Subs=", "Caption=", "Command=", "Parameters=", "WinLIRC"})
         EXPECT_NE(text.find(key), std::string::npos) << key;
+}
+
+// "MENU" and the press after it come in one read: the press reaches the open menu at once,
+// handled inside the menu's modal loop, not when some later read comes.
+TEST_F(MainWindowTest, LinesReadWithTheMenuAreHandledInsideItsLoop) {
+    SetSettings("[Common]\nisMode=0\n");
+    TForm1& f = StartUp();
+    f.StringGrid1.setCell(1, 1, "MENU");
+    f.StringGrid1.setCell(21, 1, "ENTER");
+    fake.network.last->completeConnect();
+    fake.clock.now = 100000;
+    std::vector<std::string> keysWhileOpen;
+    f.PopupMenu1.runModal = [&](ui::PopupMenu&, Point) -> ui::MenuItem* {
+        peer->dispatchPosted();  // the menu's loop dispatches the program's posted messages
+        keysWhileOpen = Calls("keybd_event(");
+        return nullptr;
+    };
+    fake.network.last->deliver("0 00 MENU R\n0 00 ENTER R\n");
+    ASSERT_EQ(keysWhileOpen.size(), 2u);
+    EXPECT_EQ(keysWhileOpen[0].rfind("keybd_event(13,", 0), 0u);
+    EXPECT_EQ(Calls("keybd_event(").size(), 2u) << "handled once";
+    peer->dispatchPosted();
+    EXPECT_EQ(Calls("keybd_event(").size(), 2u);
+}
+
+// A retry that fails at once is reported; the report's box runs a modal loop in which the retry
+// timer keeps ticking, and those failures must not pile up boxes: one report of the link at a
+// time, the retrying going on quietly behind it.
+TEST_F(MainWindowTest, OneReportOfTheLinkAtATimeWhileRetryingGoesOn) {
+    struct Case {
+        bool canCreate;
+        int connectResult;
+        const char* report;
+    };
+    const Case cases[] = {
+        {false, 0, "Can't create new socket."},
+        {true, 10061, "Windows socket error: error text 10061 (10061), on API 'connect'"},
+    };
+    for (const Case& c : cases) {
+        testing::TestMainWindow run;
+        run.SetSettings("[Common]\nTryConnect=1\n");
+        run.fake.network.canCreate = c.canCreate;
+        run.fake.network.connectResult = c.connectResult;
+        run.fake.windows.onErrorBox = [&run] {
+            for (int tick = 0; tick < 3; ++tick) run.form->Timer1.tick();
+        };
+        TForm1& f = run.StartUp();
+        EXPECT_EQ(run.fake.windows.errorBoxes, std::vector<std::string>{c.report});
+        EXPECT_EQ(run.Calls("socket()").size(), 4u) << "the retrying went on behind the report";
+
+        // Once that box is closed, the next failure is reported again.
+        run.fake.windows.onErrorBox = nullptr;
+        f.Timer1.tick();
+        EXPECT_EQ(run.fake.windows.errorBoxes.size(), 2u);
+    }
+}
+
+// Failures nobody foresaw reach the report too, and start-up goes on with its next step.
+TEST_F(MainWindowTest, UnforeseenFailuresAreReportedAndTheProgramGoesOn) {
+    fake.files.contents["C:\\Kivra\\LIRCAC.LST"] = fake.files.contents["C:\\Kivra\\LIRCHT.LST"] = "";
+    fake.files.onRead = [](const std::string&) { throw std::bad_alloc(); };
+    StartUp();
+    EXPECT_EQ(fake.windows.errorBoxes, std::vector<std::string>{"Out of memory."});
+    EXPECT_EQ(Calls("Shell_NotifyIcon(NIM_ADD").size(), 1u);
+    EXPECT_EQ(form->StringGrid1.cell(3, 0), " Проводник");
+
+    const auto messageOf = [](auto failure) {
+        try {
+            throw failure;
+        } catch (...) {
+            return CurrentFailureMessage();
+        }
+    };
+    EXPECT_EQ(messageOf(KivraError("Unable to write to Kivra.ini")), "Unable to write to Kivra.ini");
+    EXPECT_EQ(messageOf(std::bad_alloc()), "Out of memory");
+    EXPECT_EQ(messageOf(std::out_of_range("stoi")), "stoi");
+    EXPECT_EQ(messageOf(42), "Unknown failure");
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(RyMenus, InitialColoursAreFixedWhenThePainterIsMade) {
     EXPECT_EQ(painter.Font, ui::FontSpec{});  // the system's menu font
 }
 
-// The recording canvas: text height round(points * 4 / 3), 0.6 of it per character.
+// The recording canvas at 96 DPI: text height round(points * 4 / 3), 0.6 of it per character.
 TEST(RyMenus, MeasureItemSizesItemsAndSeparators) {
     const struct { int points; int minWidth; const char* caption; int width; int height; } cases[] = {
         {32, 50, "Open", 165, 47},  // 43 + 4 high; 103 + 47 + 15 wide
@@ -111,6 +111,34 @@ TEST(RyMenus, GutterIsOneWiderThanTheItemAndSeparatorsMatchTheirItems) {
         ui::headless::RecordingCanvas canvas;
         EXPECT_EQ(painter.GutterWidth(ui::MenuItem(c.caption), canvas, c.rectHeight), c.gutter)
             << c.points << " pt " << c.caption;
+    }
+}
+
+// On a screen of more dots per inch the font and every pixel measure of the painter grow
+// together: the 32-point remote menu is as large to the eye at 144 and 192 DPI as at 96.
+TEST(RyMenus, MeasuresGrowWithTheCanvasDpi) {
+    const struct { int dpi; const char* caption; int width; int height; int gutter; } cases[] = {
+        {96, "Open", 165, 47, 48},
+        {120, "Open", 204, 58, 59},   // 53 + 5 high; 127 + 58 + 19 wide
+        {144, "Open", 247, 70, 72},   // 64 + 6 high; 154 + 70 + 23 wide; a gutter of 70 + 2
+        {192, "Open", 327, 93, 95},   // 85 + 8 high; 204 + 93 + 30 wide
+        {144, "-", 131, 17, 72},      // 11 x 1.5 high, rounded; 38 + 70 + 23 wide; its items' gutter
+        {192, "-", 174, 22, 95},
+    };
+    for (const auto& c : cases) {
+        TRyMenu painter(kClassic);
+        painter.SetFontSize(32);
+        painter.MinWidth = 50;
+        ui::headless::RecordingCanvas canvas;
+        canvas.dotsPerInch = c.dpi;
+        int width = 0;
+        int height = 0;
+        const ui::MenuItem item(c.caption);
+        painter.MeasureItem(item, canvas, width, height);
+        EXPECT_EQ(width, c.width) << c.dpi << " DPI " << c.caption;
+        EXPECT_EQ(height, c.height) << c.dpi << " DPI " << c.caption;
+        EXPECT_EQ(painter.GutterWidth(item, canvas, item.isSeparator() ? 0 : height), c.gutter)
+            << c.dpi << " DPI " << c.caption;
     }
 }
 

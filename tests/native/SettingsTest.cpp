@@ -33,7 +33,7 @@ TEST_F(SettingsTest, NoFileStartsWithTheDefaults) {
     EXPECT_TRUE(Calls("RegDeleteValue").empty()) << "an unchanged autostart box runs nothing";
 }
 
-TEST_F(SettingsTest, FirstSaveWritesTheSixteenKeysInOrder) {
+TEST_F(SettingsTest, FirstSaveWritesEveryKeyInOrder) {
     StartUp();
     form->SaveConfiguration();
     EXPECT_EQ(Settings(),
@@ -54,8 +54,9 @@ TEST_F(SettingsTest, FirstSaveWritesTheSixteenKeysInOrder) {
               "MenuPath=Kivra.mnu\r\n"
               "[Interface]\r\n"
               "SkinPath=\r\n"
-              "Skin=Classic\r\n");
-    EXPECT_EQ(Calls("WritePrivateProfileString(Kivra.ini,").size(), 16u);
+              "Skin=Classic\r\n"
+              "VolumeOSD=1\r\n");
+    EXPECT_EQ(Calls("WritePrivateProfileString(Kivra.ini,").size(), 17u);
 }
 
 TEST_F(SettingsTest, IntegersAreDecodedAndClampedThroughTheirFields) {
@@ -205,11 +206,67 @@ TEST_F(SettingsTest, UnwritableFileAtCloseIsReportedAndTheWindowStaysOpen) {
     EXPECT_TRUE(peer->destroyed) << "once the cause is gone the window closes";
 }
 
+TEST_F(SettingsTest, AfterARefusedSaveTheUserMayQuitWithoutSaving) {
+    StartUp();
+    fake.profile.readOnlyFiles.insert("Kivra.ini");
+    fake.windows.answerYes = true;
+    form->close();
+    ASSERT_EQ(fake.windows.errorBoxes.size(), 1u);
+    EXPECT_LT(IndexOf("MessageBox(Kivra|Unable to write"), IndexOf("MessageBox(Kivra|Не удалось"))
+        << "the reason first, then the question";
+    EXPECT_EQ(fake.windows.questions, std::vector<std::string>{"Не удалось сохранить настройки. Выйти без сохранения?"});
+    EXPECT_TRUE(peer->destroyed);
+    EXPECT_EQ(Calls("Shell_NotifyIcon(NIM_DELETE").size(), 1u);
+}
+
+TEST_F(SettingsTest, SettingsLiveInThePerUserFolderAndAreTakenOverOnce) {
+    fake.files.roamingAppData = "C:\\Users\\anna\\AppData\\Roaming\\";
+    const std::string userSettings = "C:\\Users\\anna\\AppData\\Roaming\\Kivra\\Kivra.ini";
+    fake.files.contents["C:\\Windows\\Kivra.ini"] = "[Common]\r\nisMode=0\r\n";
+    StartUp();
+    EXPECT_EQ(fake.files.contents[userSettings], "[Common]\r\nisMode=0\r\n");
+    form->close();
+    const std::vector<std::string> writes = Calls("WritePrivateProfileString(");
+    ASSERT_EQ(writes.size(), 17u);
+    for (const std::string& write : writes)
+        EXPECT_EQ(write.rfind("WritePrivateProfileString(" + userSettings + ",", 0), 0u) << write;
+    EXPECT_EQ(fake.files.contents["C:\\Windows\\Kivra.ini"], "[Common]\r\nisMode=0\r\n") << "the old file stays";
+}
+
+TEST_F(SettingsTest, SessionEndSavesSilentlyAndRemovesTheTrayIcon) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the write is refused" : "the write succeeds");
+        fake.log.clear();
+        StartUp();
+        form->sCheckBox6.setChecked(false);
+        if (refused) fake.profile.readOnlyFiles.insert("Kivra.ini");
+
+        EXPECT_FALSE(form->HandleMessage(0x0011, 0, 0)) << "WM_QUERYENDSESSION: the default answer, yes";
+        EXPECT_TRUE(form->HandleMessage(kWmEndSession, 0, 0));
+        EXPECT_TRUE(Calls("WritePrivateProfileString").empty()) << "the session goes on: nothing happens";
+
+        EXPECT_TRUE(form->HandleMessage(kWmEndSession, 1, 0));
+        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 17u);
+        if (!refused) {
+            EXPECT_NE(Settings().find("SleepIfLightAlloy=0"), std::string::npos);
+        }
+        EXPECT_TRUE(fake.windows.errorBoxes.empty());
+        EXPECT_TRUE(fake.windows.questions.empty());
+        EXPECT_FALSE(fake.tray.present);
+
+        form->close();  // Windows may still close the window: no second save, no box
+        EXPECT_TRUE(peer->destroyed);
+        EXPECT_TRUE(fake.windows.errorBoxes.empty());
+        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 17u);
+        fake.profile.readOnlyFiles.clear();
+    }
+}
+
 TEST_F(SettingsTest, CloseSavesAndRemovesTheTrayIcon) {
     StartUp();
     form->sSpeedButton4.click();
     EXPECT_TRUE(peer->destroyed);
-    EXPECT_EQ(Calls("WritePrivateProfileString").size(), 16u);
+    EXPECT_EQ(Calls("WritePrivateProfileString").size(), 17u);
     EXPECT_LT(IndexOf("WritePrivateProfileString"), IndexOf("Shell_NotifyIcon(NIM_DELETE"));
     EXPECT_EQ(Calls("Shell_NotifyIcon(NIM_DELETE").front(), "Shell_NotifyIcon(NIM_DELETE,4096,1)");
     EXPECT_TRUE(Calls("WriteFile").empty()) << "the binding files are written only by their button";

@@ -286,5 +286,80 @@ TEST_F(SignalReceptionTest, ReadsNestedInsideAnOpenMenuKeepArrivalOrder) {
     EXPECT_EQ(reception.lastSignalTime, fake.clock.now);
 }
 
+// Lines read together with one whose handling opens a modal loop are handled inside that loop,
+// as soon as it dispatches the posted request, and through the same gates as any line.
+class ModalLoopTest : public SignalReceptionTest {
+protected:
+    ModalLoopTest() {
+        reception.requestDrain = [this] { ++posted; };
+        // MENU opens a modal loop that dispatches what is posted, and no further read comes.
+        onDispatch = [this](const std::string& button) {
+            if (button != "MENU") return;
+            if (insideMenu) insideMenu();
+            pump();
+            handledInsideMenu = dispatched.size() + assigned.size();
+        };
+    }
+    void pump() {
+        while (posted > 0) {
+            --posted;
+            try {
+                reception.drainRequested();
+            } catch (const std::exception&) {
+                ++reports;  // the loop's message boundary reports it and goes on
+            }
+        }
+    }
+    int posted = 0;
+    int reports = 0;
+    std::size_t handledInsideMenu = 0;
+    std::function<void()> insideMenu;
+};
+
+TEST_F(ModalLoopTest, QueuedLinesAreHandledInsideTheLoopThroughTheGates) {
+    reception.receive(Line("MENU") + Line("DOWN") + Line("UP"));
+    EXPECT_EQ(dispatched, (std::vector<std::string>{"MENU", "DOWN"}))
+        << "UP came right after DOWN's end: the gap drops it";
+    EXPECT_EQ(handledInsideMenu, 2u);
+    EXPECT_EQ(shown.size(), 3u);
+    pump();
+    EXPECT_EQ(dispatched.size(), 2u) << "nothing is handled twice";
+
+    struct Gate {
+        const char* name;
+        std::function<void()> close;
+        std::vector<std::string> dispatched, assigned;
+    };
+    const Gate gates[] = {
+        {"setup mode", [this] { setupMode = true; }, {"MENU"}, {"DOWN"}},
+        {"Light Alloy", [this] { lightAlloyGate = true; fake.windows.classes.insert("LightAlloyFront"); }, {"MENU"}, {}},
+    };
+    for (const Gate& gate : gates) {
+        setupMode = lightAlloyGate = false;
+        fake.windows.classes.clear();
+        dispatched.clear();
+        assigned.clear();
+        fake.clock.now += 1000;
+        insideMenu = gate.close;
+        reception.receive(Line("MENU") + Line("DOWN"));
+        EXPECT_EQ(dispatched, gate.dispatched) << gate.name;
+        EXPECT_EQ(assigned, gate.assigned) << gate.name;
+    }
+}
+
+TEST_F(ModalLoopTest, AFailureInsideTheLoopDropsTheLinesThatCameWithIt) {
+    onDispatch = [this, menu = onDispatch](const std::string& button) {
+        if (button == "POWER") throw std::runtime_error("Unable to write to Kivra.ini");
+        menu(button);
+    };
+    reception.receive(Line("MENU") + Line("POWER") + Line("A"));
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(dispatched, (std::vector<std::string>{"MENU", "POWER"}));
+    pump();
+    fake.clock.now += 1000;
+    reception.receive(Line("B"));
+    EXPECT_EQ(dispatched, (std::vector<std::string>{"MENU", "POWER", "B"}));
+}
+
 }  // namespace
 }  // namespace kivra

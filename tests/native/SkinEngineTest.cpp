@@ -1,6 +1,8 @@
 // The skin engine's four operations and its skin files, and the skin box of the main window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestMainWindow.h"
 
 namespace kivra {
@@ -92,14 +94,25 @@ TEST(SkinEngineTest, OffMeansTheSystemColoursOnBringsTheSkinBack) {
 
 class SkinBoxTest : public ::testing::Test, protected testing::TestMainWindow {};
 
-TEST_F(SkinBoxTest, FillingStartsWithTheFolderEntryAndSelectsEntryOneWithoutApplyingIt) {
-    SetSettings("[Interface]\nSkin=Marine\n");
-    TForm1& f = StartUp();
-    std::vector<std::string> expected = {"Папка со скинами..."};
-    for (const std::string& name : f.skins().listSkins().names) expected.push_back(name);
-    EXPECT_EQ(f.sComboBox1.items(), expected);
-    EXPECT_EQ(f.sComboBox1.itemIndex(), 1);
-    EXPECT_EQ(f.skins().name(), "Marine") << "the program's own selection is no choice";
+TEST_F(SkinBoxTest, FillingStartsWithTheFolderEntryAndShowsTheSkinInUseWithoutApplyingAnother) {
+    const std::vector<std::string> names = SkinEngine(fake.platform.files).listSkins().names;
+    const struct { std::string stored; int shown; } cases[] = {
+        {"Marine", 1 + static_cast<int>(std::find(names.begin(), names.end(), "Marine") - names.begin())},
+        {names.back(), static_cast<int>(names.size())},
+        {"", 1},  // none stored: the engine's first choice, entry 1
+    };
+    for (const auto& c : cases) {
+        SetSettings("[Interface]\nSkin=" + c.stored + "\n");
+        TForm1& f = StartUp();
+        std::vector<std::string> expected = {"Папка со скинами..."};
+        for (const std::string& name : f.skins().listSkins().names) expected.push_back(name);
+        EXPECT_EQ(f.sComboBox1.items(), expected);
+        EXPECT_EQ(f.sComboBox1.itemIndex(), c.shown) << c.stored;
+        EXPECT_EQ(f.sComboBox1.text(), f.skins().name()) << "the box reads the skin in use";
+        if (!c.stored.empty()) {
+            EXPECT_EQ(f.skins().name(), c.stored) << "the program's own selection is no choice";
+        }
+    }
 }
 
 TEST_F(SkinBoxTest, ChoosingOrTypingANameAppliesIt) {

@@ -31,6 +31,20 @@ public:
         destroyed = true;
         if (form_.onDestroy) form_.onDestroy();
     }
+    // Posted messages wait here until a message loop, the main one or a modal one that a
+    // test plays, hands them to the form.
+    void post(unsigned message) override {
+        log_.push_back("PostMessage(" + form_.name() + "," + std::to_string(message) + ")");
+        posted.push_back(message);
+    }
+    void dispatchPosted() {
+        while (!posted.empty()) {
+            const unsigned message = posted.front();
+            posted.pop_front();
+            if (form_.onMessage) form_.onMessage(message, 0, 0);
+        }
+    }
+    std::deque<unsigned> posted;
     bool visible = false;
     bool destroyed = false;
 

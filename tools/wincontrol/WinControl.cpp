@@ -11,7 +11,9 @@
 // checked T TEXT, check T TEXT 0|1, status T, tab T TEXT, tab-selected T, children T,
 // client-size T, close T, sysmin T, visible T, visible-class C, foreground T, get-foreground, rect T,
 // tray-callback T LPARAM, key VK, select-grid T ROW COL, menu-popup-items, dialogs,
-// dialog-click TEXT BUTTON, combo-items T, combo-select T INDEX.
+// dialog-click TEXT BUTTON, combo-items T, combo-select T INDEX, text-extents T,
+// text-extents-at T HEIGHT, focused T, key-chord MODIFIER-VK VK, dpi-changed T DPI,
+// end-session T, watch-class C MS READY-FILE.
 //
 // Windows are named by title (whole title, letter case ignored, hidden windows too; of two
 // windows with one title Kivra's, of class KivraForm, is taken); controls
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -439,6 +442,16 @@ Result Found(HWND window) { return {Handle(window) + "\n", window ? 0 : 1}; }
 Result Line(const std::string& text, int status = 0) { return {text + "\n", status}; }
 Result Flag(bool value) { return Line(value ? "1" : "0"); }
 
+// What Windows sends a window at log-off: WM_QUERYENDSESSION, then, the answer being yes,
+// WM_ENDSESSION(TRUE). The answer: "0" (no), or "1 ok" (yes, and the end handled in time).
+Result EndSession(const Args& a) {
+    const HWND window = RequireTopLevel(a[0]);
+    LRESULT answer = 0;
+    if (SendWithLimit(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, &answer) != "ok" || !answer)
+        return Line("0", 1);
+    return Line("1 " + SendWithLimit(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF));
+}
+
 Result Ping(const Args& a) {
     // Whether the window's thread handles a message within MS milliseconds, and how soon.
     HWND window = RequireTopLevel(a[0]);
@@ -498,6 +511,141 @@ Result Key(const Args& a) {
     return Line("ok");
 }
 
+// Every visible child with a text: its class, style, client width and height, and the extent of
+// its text on one line in the system's message font, or in a font of that face HEIGHT pixels
+// high. Fonts of another process mean nothing here, so the tool makes the same font itself.
+Result TextExtents(const Args& a) {
+    HWND top = RequireTopLevel(a[0]);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    LOGFONTW logFont = metrics.lfMessageFont;
+    if (a.size() > 1) logFont.lfHeight = -Integer(a[1]);
+    HFONT font = CreateFontIndirectW(&logFont);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font);
+    std::string text;
+    for (HWND child : Descendants(top, [](HWND window) { return IsWindowVisible(window) != FALSE; })) {
+        const std::wstring caption = WindowText(child);
+        if (caption.empty()) continue;
+        RECT client{};
+        GetClientRect(child, &client);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+        char numbers[96];
+        std::snprintf(numbers, sizeof numbers, "\t%08lX\t%ld\t%ld\t%ld\t%ld\t", GetWindowLongW(child, GWL_STYLE),
+                      client.right, client.bottom, extent.cx, extent.cy);
+        text += Utf8(ClassOf(child)) + numbers + Utf8(caption) + "\n";
+    }
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return {text, 0};
+}
+
+// The window that has the keyboard focus in the thread of the given window: class and text.
+Result Focused(const Args& a) {
+    HWND top = RequireTopLevel(a[0]);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) || !info.hwndFocus)
+        return {"no focus\n", 1};
+    return Line(Utf8(ClassOf(info.hwndFocus)) + "\t" + Utf8(WindowText(info.hwndFocus)));
+}
+
+// Tells a window that its monitor's DPI changed, as Windows does when the window moves to a
+// monitor of another scale: WM_DPICHANGED with the suggested rectangle (the window's place).
+Result DpiChanged(const Args& a) {
+    HWND window = RequireTopLevel(a[0]);
+    const int dpi = Integer(a[1]);
+    RECT suggested{};
+    GetWindowRect(window, &suggested);
+    RemoteBuffer buffer(window, sizeof suggested);
+    if (!buffer.ok()) return {"cannot reach the window's process\n", 1};
+    buffer.write(&suggested, sizeof suggested);
+    constexpr UINT kDpiChanged = 0x02E0;
+    return Line(SendWithLimit(window, kDpiChanged, MAKEWPARAM(dpi, dpi), buffer.param()));
+}
+
+// A key pressed while a modifier (VK_CONTROL, VK_SHIFT...) is held.
+Result KeyChord(const Args& a) {
+    const BYTE modifier = static_cast<BYTE>(Integer(a[0]));
+    const BYTE modifierScan = static_cast<BYTE>(MapVirtualKeyW(modifier, MAPVK_VK_TO_VSC));
+    keybd_event(modifier, modifierScan, 0, 0);
+    Key(Args{a[1]});
+    keybd_event(modifier, modifierScan, KEYEVENTF_KEYUP, 0);
+    return Line("ok");
+}
+
+// ---- watching a class of windows ---------------------------------------------------------------
+std::wstring StoredText(HWND window) {
+    wchar_t text[512] = L"";
+    InternalGetWindowText(window, text, 512);  // no message: the target may be busy
+    return text;
+}
+
+struct ClassSearch {
+    const std::wstring* className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectOfClass(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<ClassSearch*>(param);
+    if (ClassOf(window) == *search->className) search->found.push_back(window);
+    return TRUE;
+}
+
+// One sample: how many top-level windows of the class exist and show, whether the shown one is
+// topmost, its extended style and text, and the foreground window's title.
+std::string ClassState(const std::wstring& className, std::set<HWND>& seen) {
+    ClassSearch search{&className, {}};
+    EnumWindows(CollectOfClass, reinterpret_cast<LPARAM>(&search));
+    HWND shown = nullptr;
+    int visible = 0;
+    for (HWND window : search.found) {
+        seen.insert(window);
+        if (IsWindowVisible(window) && ++visible == 1) shown = window;
+    }
+    const LONG exStyle = shown ? GetWindowLongW(shown, GWL_EXSTYLE) : 0;
+    char style[16];
+    std::snprintf(style, sizeof style, "%08lx", static_cast<unsigned long>(exStyle));
+    HWND foreground = GetForegroundWindow();
+    return std::to_string(search.found.size()) + "\t" + std::to_string(visible) + "\t" +
+           ((exStyle & WS_EX_TOPMOST) ? "1" : "0") + "\t" + style + "\t" +
+           Utf8(foreground ? StoredText(foreground) : L"") + "\t" + Utf8(shown ? StoredText(shown) : L"");
+}
+
+// Samples the windows of a class every 10 ms for MS milliseconds and answers one line per change:
+// "MS-SINCE-READY\tWINDOWS\tVISIBLE\tTOPMOST\tEXSTYLE\tFOREGROUND-TITLE\tTEXT", then "seen N", the
+// number of distinct windows of the class met. READY-FILE is created before the first sample, so
+// a test knows when to act; times count from then.
+Result WatchClass(const Args& a) {
+    const int duration = Integer(a[1]);
+    HANDLE ready = CreateFileW(a[2].c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (ready == INVALID_HANDLE_VALUE) throw UsageError{"cannot create " + Utf8(a[2])};
+    CloseHandle(ready);
+    // The performance counter, not the tick count, which may advance in steps of 16 ms.
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    std::set<HWND> seen;
+    std::string answer, last;
+    for (;;) {
+        std::string state = ClassState(a[0], seen);
+        // Stamped after the sample: what it saw had happened by then.
+        QueryPerformanceCounter(&now);
+        const long long elapsed = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
+        if (state != last) {
+            answer += std::to_string(elapsed) + "\t" + state + "\n";
+            last = std::move(state);
+        }
+        if (elapsed >= duration) break;
+        Sleep(10);
+    }
+    return Line(answer + "seen " + std::to_string(seen.size()));
+}
+
 struct Command {
     const wchar_t* name;
     size_t arity;
@@ -541,8 +689,14 @@ const Command kCommands[] = {
          return Line(window ? Utf8(WindowText(window)) : std::string());
      }},
     {L"rect", 1, WindowRect},
+    {L"end-session", 1, EndSession},
     {L"tray-callback", 2, TrayCallback},
     {L"key", 1, Key},
+    {L"key-chord", 2, KeyChord},
+    {L"dpi-changed", 2, DpiChanged},
+    {L"text-extents", 1, TextExtents},
+    {L"text-extents-at", 2, TextExtents},
+    {L"focused", 1, Focused},
     {L"select-grid", 3,
      [](const Args& a) { return SelectGridCell(RequireTopLevel(a[0]), Integer(a[1]), Integer(a[2])); }},
     {L"menu-popup-items", 0, [](const Args&) { return PopupMenuItems(); }},
@@ -550,6 +704,7 @@ const Command kCommands[] = {
     {L"dialog-click", 2, [](const Args& a) { return DialogClick(a[0], a[1]); }},
     {L"combo-items", 1, [](const Args& a) { return ComboItems(RequireTopLevel(a[0])); }},
     {L"combo-select", 2, [](const Args& a) { return ComboSelect(RequireTopLevel(a[0]), Integer(a[1])); }},
+    {L"watch-class", 3, WatchClass},
 };
 
 Result Run(const std::vector<std::wstring>& words) {

@@ -8,7 +8,9 @@
 #include "app/TForm2.h"
 #include "app/win32/DirectoryListing.h"
 #include "app/win32/OneInstance.h"
+#include "app/win32/VolumeDisplayWindow.h"
 #include "platform/win32/ComApartment.h"
+#include "platform/win32/SystemLibraries.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Probe.h"
 #include "toolkit/ErrorReport.h"
@@ -22,14 +24,17 @@ template <typename Step>
 void RunReported(kivra::Platform& platform, Step step) {
     try {
         step();
-    } catch (const std::exception& error) {
-        kivra::ShowErrorReport(platform, error.what());
+    } catch (...) {
+        kivra::ShowErrorReport(platform, kivra::CurrentFailureMessage());
     }
 }
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    // Before any DLL outside the known ones is loaded: none may come from the program's folder.
+    kivra::win32::RestrictLibrarySearch();
+
     // A start that is not the session's one instance has shown the running one: it ends here,
     // before anything is created, read or written.
     if (!kivra::win32::TakeTheSession()) return 0;
@@ -44,7 +49,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES |
                                                        ICC_HOTKEY_CLASS | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES |
                                                        ICC_UPDOWN_CLASS};
-    InitCommonControlsEx(&controls);
+    kivra::win32::late::InitCommonControlsEx(&controls);
 
     namespace ui32 = kivra::ui::win32;
     kivra::win32::Win32Platform services(probe);
@@ -54,8 +59,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     const HWND applicationWindow = ui32::CreateApplicationWindow("Kivra");
     int exitCode = 0;
     {
+        kivra::win32::VolumeDisplayWindow volumeDisplay;  // outlives the main window that uses it
         kivra::TForm1 mainForm(platform, reinterpret_cast<kivra::WindowHandle>(applicationWindow));
         mainForm.skins().setDirectoryLister(kivra::win32::ListFiles);
+        mainForm.volumeDisplay().setSurface(&volumeDisplay);
         mainForm.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
         ui32::Realize(mainForm, applicationWindow, ui32::FormRole::Main);
         RunReported(platform, [&] { mainForm.FormCreate(); });

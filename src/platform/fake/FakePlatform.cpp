@@ -67,6 +67,16 @@ std::intptr_t FakeWindowSystem::sendMessage(WindowHandle window, unsigned messag
     return 0;
 }
 
+void FakeWindowSystem::postMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
+                                   std::intptr_t lParam) {
+    log_.push_back("PostMessage(" + std::to_string(window) + "," + std::to_string(message) + "," +
+                   std::to_string(wParam) + "," + std::to_string(lParam) + ")");
+}
+
+void FakeWindowSystem::showWindowAsync(WindowHandle window, int showCommand) {
+    log_.push_back("ShowWindowAsync(" + std::to_string(window) + "," + std::to_string(showCommand) + ")");
+}
+
 void FakeWindowSystem::setForeground(WindowHandle window) {
     log_.push_back("SetForegroundWindow(" + std::to_string(window) + ")");
 }
@@ -75,6 +85,12 @@ void FakeWindowSystem::errorBox(const std::string& title, const std::string& tex
     log_.push_back("MessageBox(" + title + "|" + text + ")");
     errorBoxes.push_back(text);
     if (onErrorBox) onErrorBox();
+}
+
+bool FakeWindowSystem::askYesNo(const std::string& title, const std::string& text) {
+    log_.push_back("MessageBox(" + title + "|" + text + "|MB_YESNO)");
+    questions.push_back(text);
+    return answerYes;
 }
 
 void FakeShell::execute(WindowHandle owner, const std::optional<std::string>& verb, const std::string& file,
@@ -161,10 +177,13 @@ bool FakeProfile::writeString(const std::string& file, const std::string& sectio
     return true;
 }
 
-IniDocument FakeProfile::readFile(const std::string& file) {
+IniDocument FakeProfile::readFile(const std::string& file, const IniSelection& wanted) {
     ++fileReads;
     const IniDocument* document = find(file);
-    return document ? *document : IniDocument();
+    if (!document) return IniDocument();
+    IniReader reader(wanted);
+    reader.feed(document->text());
+    return reader.finish();
 }
 
 std::string FakeProfile::text(const std::string& file) const {
@@ -184,12 +203,47 @@ std::optional<std::string> FakeFiles::read(const std::string& path) {
     return it->second;
 }
 
+bool FakeFiles::readPieces(const std::string& path, const std::function<bool(std::string_view)>& consume) {
+    log_.push_back("ReadFile(" + path + ")");
+    if (onRead) onRead(path);
+    if (unreadable.count(path)) return false;
+    auto it = contents.find(path);
+    if (it == contents.end()) return false;
+    const std::string_view bytes = it->second;
+    for (std::size_t at = 0; at < bytes.size(); at += pieceSize) {
+        const std::string_view piece = bytes.substr(at, pieceSize);
+        bytesHandedOut += piece.size();
+        if (!consume(piece)) break;
+    }
+    return true;
+}
+
 Files::WriteError FakeFiles::writeAtomically(const std::string& path, const std::string& bytes) {
     log_.push_back("WriteFile(" + path + ")");
     auto failure = writeFailures.find(path);
     if (failure != writeFailures.end()) return failure->second;
+    if (readOnlyFolders.count(path.substr(0, path.find_last_of('\\') + 1)))
+        return WriteError{true, true, "Access denied"};
     contents[path] = bytes;
     return {};
+}
+
+std::string FakeFiles::knownFolder(KnownFolder folder) {
+    return folder == KnownFolder::RoamingAppData ? roamingAppData : localAppData;
+}
+
+bool FakeFiles::makeFolder(const std::string& folder) {
+    log_.push_back("CreateDirectory(" + folder + ")");
+    const std::string parent = folder.substr(0, folder.find_last_of('\\', folder.size() - 2) + 1);
+    if (readOnlyFolders.count(parent)) return folders.count(folder) != 0;
+    folders.insert(folder);
+    return true;
+}
+
+std::optional<std::uint64_t> FakeFiles::modifiedTime(const std::string& path) {
+    if (!contents.count(path)) return std::nullopt;
+    const auto time = modified.find(path);
+    return time == modified.end() ? 0 : time->second;
 }
 
 std::unique_ptr<TcpSocket> FakeNetwork::createSocket(SocketEvents& events) {

@@ -50,15 +50,20 @@ public:
     void showWindow(WindowHandle window, int showCommand) override;
     std::intptr_t sendMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
                               std::intptr_t lParam) override;
+    void postMessage(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void showWindowAsync(WindowHandle window, int showCommand) override;
     void setForeground(WindowHandle window) override;
     Point cursorPos() override { return cursor; }
     void errorBox(const std::string& title, const std::string& text) override;
+    bool askYesNo(const std::string& title, const std::string& text) override;
 
     std::set<std::string> classes;                 // classes of existing top-level windows
     std::map<std::string, WindowHandle> titles;    // title -> window (matched ignoring ASCII case)
     Point cursor{100, 200};
     std::vector<std::string> errorBoxes;           // texts shown, in order
     std::function<void()> onErrorBox;              // runs while the box is "open"
+    std::vector<std::string> questions;            // yes/no questions asked, in order
+    bool answerYes = false;                        // the user's answer to every question
 
 private:
     CallLog& log_;
@@ -135,7 +140,7 @@ public:
                            const std::string& fallback) override;
     bool writeString(const std::string& file, const std::string& section, const std::string& key,
                      const std::string& value) override;
-    IniDocument readFile(const std::string& file) override;
+    IniDocument readFile(const std::string& file, const IniSelection& wanted) override;
     // The file's text as the service would write it (CR LF line ends).
     std::string text(const std::string& file) const;
     // Puts a whole file in place (any line ends).
@@ -155,14 +160,33 @@ public:
     explicit FakeFiles(CallLog& log) : log_(log) {}
     bool exists(const std::string& path) override { return contents.count(path) != 0; }
     std::optional<std::string> read(const std::string& path) override;
+    // The contents in pieces of pieceSize bytes, so readers meet every piece boundary.
+    bool readPieces(const std::string& path, const std::function<bool(std::string_view)>& consume) override;
+    std::size_t pieceSize = 4096;
+    std::function<void(const std::string& path)> onRead;  // runs as a read begins; may throw
+    std::uint64_t bytesHandedOut = 0;  // by readPieces, all files together
     WriteError writeAtomically(const std::string& path, const std::string& bytes) override;
     std::string executablePath() override { return directory + "Kivra.exe"; }
     std::string executableDirectory() override { return directory; }
+    std::string knownFolder(KnownFolder folder) override;
+    std::string windowsDirectory() override { return windowsFolder; }
+    bool canWriteIn(const std::string& folder) override { return readOnlyFolders.count(folder) == 0; }
+    bool makeFolder(const std::string& folder) override;
+    std::optional<std::uint64_t> modifiedTime(const std::string& path) override;
 
     std::string directory = "C:\\Kivra\\";
+    std::string windowsFolder = "C:\\Windows\\";
+    // No per-user folders unless a test names them: the program then keeps its files where
+    // earlier versions did.
+    std::string roamingAppData;
+    std::string localAppData;
     std::map<std::string, std::string> contents;
     std::set<std::string> unreadable;
     std::map<std::string, WriteError> writeFailures;
+    // Folders this user may not write: a file written into one fails with "Access denied".
+    std::set<std::string> readOnlyFolders;
+    std::set<std::string> folders;                  // folders made by makeFolder
+    std::map<std::string, std::uint64_t> modified;  // a file not listed: time 0
 
 private:
     CallLog& log_;

@@ -81,4 +81,11 @@ struct ModuleTraits {
 };
 using UniqueModule = UniqueResource<ModuleTraits>;
 
+struct IconTraits {
+    using Handle = HICON;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle handle) { DestroyIcon(handle); }
+};
+using UniqueIcon = UniqueResource<IconTraits>;
+
 }  // namespace kivra::win32

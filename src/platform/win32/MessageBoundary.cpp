@@ -1,5 +1,7 @@
 #include "platform/win32/MessageBoundary.h"
 
+#include "toolkit/ErrorReport.h"
+
 namespace kivra::win32 {
 
 namespace {
@@ -18,6 +20,14 @@ void ReportFailure(const std::string& message) {
     // itself has nowhere left to go and is dropped.
     try {
         if (reporter()) reporter()(message);
+    } catch (...) {
+    }
+}
+
+void ReportCurrentFailure() noexcept {
+    // Out of memory, even the message may not be made: then nothing is shown.
+    try {
+        ReportFailure(CurrentFailureMessage());
     } catch (...) {
     }
 }

@@ -2,14 +2,16 @@
 // failure is shown by the program's error report and never unwinds into Windows.
 #pragma once
 
-#include <exception>
 #include <functional>
 #include <string>
+
 
 namespace kivra::win32 {
 
 void SetFailureReporter(std::function<void(const std::string&)> reporter);
 void ReportFailure(const std::string& message);
+// Inside a catch block: reports the failure being handled, whatever it is.
+void ReportCurrentFailure() noexcept;
 
 // Runs the handler; true when it finished, false when it failed (the failure has been reported).
 template <typename Handler>
@@ -17,10 +19,8 @@ bool Guarded(Handler&& handler) noexcept {
     try {
         handler();
         return true;
-    } catch (const std::exception& failure) {
-        ReportFailure(failure.what());
     } catch (...) {
-        ReportFailure("Unknown failure");
+        ReportCurrentFailure();
     }
     return false;
 }

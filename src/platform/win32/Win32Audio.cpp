@@ -2,6 +2,7 @@
 // so changing it would only change Kivra's own (silent) sound. The endpoint volume is the one
 // the user hears; it is looked up afresh every time because the default device can change.
 #include "platform/win32/Win32Audio.h"
+#include "platform/win32/SystemLibraries.h"
 
 #include <windows.h>
 #include <mmsystem.h>
@@ -101,12 +102,12 @@ public:
         format.wBitsPerSample = 16;
         format.nBlockAlign = format.nChannels * format.wBitsPerSample / 8;
         format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
-        if (waveOutOpen(&opened_, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) opened_ = nullptr;
+        if (late::waveOutOpen(&opened_, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) opened_ = nullptr;
     }
     WaveOutDevice(const WaveOutDevice&) = delete;
     WaveOutDevice& operator=(const WaveOutDevice&) = delete;
     ~WaveOutDevice() {
-        if (opened_) waveOutClose(opened_);
+        if (opened_) late::waveOutClose(opened_);
     }
     HWAVEOUT handle() const {
         return opened_ ? opened_ : reinterpret_cast<HWAVEOUT>(static_cast<UINT_PTR>(WAVE_MAPPER));
@@ -118,11 +119,11 @@ private:
 
 bool ReadWaveOut(std::uint16_t& left, std::uint16_t& right) {
     WAVEOUTCAPSW caps{};
-    if (waveOutGetDevCapsW(WAVE_MAPPER, &caps, sizeof caps) != MMSYSERR_NOERROR) return false;
+    if (late::waveOutGetDevCapsW(WAVE_MAPPER, &caps, sizeof caps) != MMSYSERR_NOERROR) return false;
     if (!(caps.dwSupport & WAVECAPS_VOLUME)) return false;
     const WaveOutDevice device;
     DWORD volume = 0;
-    if (waveOutGetVolume(device.handle(), &volume) != MMSYSERR_NOERROR) return false;
+    if (late::waveOutGetVolume(device.handle(), &volume) != MMSYSERR_NOERROR) return false;
     left = LOWORD(volume);
     // Without separate channels the high word means nothing; the one level is both sides.
     right = (caps.dwSupport & WAVECAPS_LRVOLUME) ? HIWORD(volume) : left;
@@ -131,7 +132,7 @@ bool ReadWaveOut(std::uint16_t& left, std::uint16_t& right) {
 
 void WriteWaveOut(std::uint16_t left, std::uint16_t right) {
     const WaveOutDevice device;
-    waveOutSetVolume(device.handle(), MAKELONG(left, right));
+    late::waveOutSetVolume(device.handle(), MAKELONG(left, right));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Files.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 
@@ -31,18 +32,25 @@ bool Win32Files::exists(const std::string& path) {
 }
 
 std::optional<std::string> Win32Files::read(const std::string& path) {
+    std::string bytes;
+    if (!readPieces(path, [&bytes](std::string_view piece) {
+            bytes.append(piece);
+            return true;
+        }))
+        return std::nullopt;
+    return bytes;
+}
+
+bool Win32Files::readPieces(const std::string& path, const std::function<bool(std::string_view)>& consume) {
     UniqueFile file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return std::nullopt;
-    std::string bytes;
-    char chunk[65536];
+    if (!file) return false;
+    std::string chunk(65536, '\0');
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr)) return std::nullopt;
-        if (got == 0) break;
-        bytes.append(chunk, got);
+        if (!ReadFile(file.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) return false;
+        if (got == 0 || !consume(std::string_view(chunk.data(), got))) return true;
     }
-    return bytes;
 }
 
 Files::WriteError Win32Files::writeAtomically(const std::string& path, const std::string& bytes) {
@@ -95,6 +103,53 @@ std::string Win32Files::executableDirectory() {
     const std::string path = executablePath();
     const std::size_t slash = path.find_last_of("\\/");
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string Win32Files::knownFolder(KnownFolder folder) {
+    wchar_t* path = nullptr;
+    const HRESULT result = SHGetKnownFolderPath(
+        folder == KnownFolder::RoamingAppData ? FOLDERID_RoamingAppData : FOLDERID_LocalAppData, KF_FLAG_DEFAULT,
+        nullptr, &path);
+    std::string text;
+    if (SUCCEEDED(result) && path && *path) text = Narrow(std::wstring(path)) + "\\";
+    CoTaskMemFree(path);
+    return text;
+}
+
+std::string Win32Files::windowsDirectory() {
+    wchar_t directory[MAX_PATH];
+    const UINT length = GetWindowsDirectoryW(directory, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    std::string text = Narrow(directory, length);
+    if (text.back() != '\\') text += '\\';
+    return text;
+}
+
+// The rights on a folder are answered only by trying: a file is made and goes again at once.
+bool Win32Files::canWriteIn(const std::string& folder) {
+    const std::wstring probe = Wide(folder) + L"Kivra-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    const UniqueFile file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return static_cast<bool>(file);
+}
+
+bool Win32Files::makeFolder(const std::string& folder) {
+    const std::wstring path = Wide(folder);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // Parents first; the per-user folder's parent exists on any real system.
+    const std::size_t slash = folder.find_last_of("\\/", folder.size() >= 2 ? folder.size() - 2 : 0);
+    if (slash != std::string::npos && slash > 2) makeFolder(folder.substr(0, slash + 1));
+    return CreateDirectoryW(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+std::optional<std::uint64_t> Win32Files::modifiedTime(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+           data.ftLastWriteTime.dwLowDateTime;
 }
 
 }  // namespace kivra::win32

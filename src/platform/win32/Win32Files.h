@@ -1,4 +1,4 @@
-// Whole-file reading, atomic replacement, and where the executable lives.
+// Whole-file reading, atomic replacement, and the folders files live in.
 #pragma once
 
 #include "platform/Platform.h"
@@ -9,9 +9,15 @@ class Win32Files : public kivra::Files {
 public:
     bool exists(const std::string& path) override;
     std::optional<std::string> read(const std::string& path) override;
+    bool readPieces(const std::string& path, const std::function<bool(std::string_view)>& consume) override;
     WriteError writeAtomically(const std::string& path, const std::string& bytes) override;
     std::string executablePath() override;
     std::string executableDirectory() override;
+    std::string knownFolder(KnownFolder folder) override;
+    std::string windowsDirectory() override;
+    bool canWriteIn(const std::string& folder) override;
+    bool makeFolder(const std::string& folder) override;
+    std::optional<std::uint64_t> modifiedTime(const std::string& path) override;
 };
 
 // The system's text for an error code, without the trailing line end and full stop.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/Handles.h"
+#include "platform/win32/SystemLibraries.h"
 #include "platform/win32/WideText.h"
 
 namespace kivra::win32 {
@@ -38,12 +39,12 @@ void Win32Power::exitWindows(unsigned flags) { ExitWindowsEx(flags, 0); }
 // systems offer and is only a stub on newer ones. Both are looked up at run time so the
 // program starts wherever either is missing.
 void Win32Power::suspend(bool hibernate, bool force) {
-    const UniqueModule powrprof(LoadLibraryW(L"powrprof.dll"));
+    const UniqueModule powrprof(SystemLibrary(L"powrprof.dll"));
     if (auto setSuspendState = FindFunction<SetSuspendStateFunction>(powrprof, "SetSuspendState")) {
         setSuspendState(hibernate ? TRUE : FALSE, force ? TRUE : FALSE, FALSE);
         return;
     }
-    const UniqueModule kernel32(LoadLibraryW(L"kernel32.dll"));
+    const UniqueModule kernel32(SystemLibrary(L"kernel32.dll"));
     if (auto setSystemPowerState = FindFunction<SetSystemPowerStateFunction>(kernel32, "SetSystemPowerState"))
         setSystemPowerState(hibernate ? FALSE : TRUE, force ? TRUE : FALSE);
 }

@@ -13,7 +13,7 @@ public:
                            const std::string& fallback) override;
     bool writeString(const std::string& file, const std::string& section, const std::string& key,
                      const std::string& value) override;
-    IniDocument readFile(const std::string& file) override;
+    IniDocument readFile(const std::string& file, const IniSelection& wanted) override;
 
 private:
     Files& files_;

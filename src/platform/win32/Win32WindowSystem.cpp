@@ -29,6 +29,15 @@ std::intptr_t Win32WindowSystem::sendMessage(WindowHandle window, unsigned messa
     return SendMessageW(AsHwnd(window), message, wParam, lParam);
 }
 
+void Win32WindowSystem::postMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
+                                    std::intptr_t lParam) {
+    PostMessageW(AsHwnd(window), message, wParam, lParam);
+}
+
+void Win32WindowSystem::showWindowAsync(WindowHandle window, int showCommand) {
+    ShowWindowAsync(AsHwnd(window), showCommand);
+}
+
 void Win32WindowSystem::setForeground(WindowHandle window) {
     SetForegroundWindow(AsHwnd(window));
 }
@@ -42,6 +51,11 @@ Point Win32WindowSystem::cursorPos() {
 void Win32WindowSystem::errorBox(const std::string& title, const std::string& text) {
     // Owned by the active window of this thread, if any, so the box stays in front of it.
     MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(title).c_str(), MB_ICONERROR | MB_OK);
+}
+
+bool Win32WindowSystem::askYesNo(const std::string& title, const std::string& text) {
+    return MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(title).c_str(), MB_ICONQUESTION | MB_YESNO) ==
+           IDYES;
 }
 
 }  // namespace kivra::win32

@@ -12,9 +12,12 @@ public:
     void showWindow(WindowHandle window, int showCommand) override;
     std::intptr_t sendMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
                               std::intptr_t lParam) override;
+    void postMessage(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void showWindowAsync(WindowHandle window, int showCommand) override;
     void setForeground(WindowHandle window) override;
     Point cursorPos() override;
     void errorBox(const std::string& title, const std::string& text) override;
+    bool askYesNo(const std::string& title, const std::string& text) override;
 };
 
 }  // namespace kivra::win32

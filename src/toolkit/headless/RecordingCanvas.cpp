@@ -29,7 +29,7 @@ int CharacterCount(const std::string& text) {
 
 int RecordingCanvas::lineHeight() const {
     const int points = font.pointSize > 0 ? font.pointSize : kMenuFontPoints;
-    return (points * 4 + 1) / 3;  // points * 4 / 3, rounded
+    return (points * dotsPerInch * 2 + 72) / 144;  // points * dpi / 72, rounded
 }
 
 void RecordingCanvas::setFont(const FontSpec& newFont) {

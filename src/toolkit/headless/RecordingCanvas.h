@@ -9,7 +9,7 @@
 
 namespace kivra::ui::headless {
 
-// Metrics: a text is round(points * 4 / 3) pixels high (points 0: 9, the menu font) and
+// Metrics: a text is round(points * dpi / 72) pixels high (points 0: 9, the menu font) and
 // round(0.6 * height) pixels wide per character. Lines look like "fillRect(0,0,48,47)";
 // rectangles are logged by their edges (left,top,right,bottom), colours as 8 hex digits,
 // DrawText flags in hex.
@@ -27,6 +27,8 @@ public:
     void drawText(const std::string& text, Rect rect, unsigned flags) override;
     void drawMonoGlyph(const std::vector<std::string>& rows, Color color, int x, int y) override;
     Color systemColor(int index) override { return ClassicSystemColor(index); }
+    int dpi() const override { return dotsPerInch; }
+    int dotsPerInch = 96;
 
     static constexpr int kMenuFontPoints = 9;
     int lineHeight() const;

@@ -28,17 +28,38 @@ private:
     void paint();
 };
 
-// A push button, or a big speed button that the toolkit draws itself so that it can wear the
-// scheme's accent colours and a caption font of its own height.
+// A push button; a big speed button that the toolkit draws itself so that it can wear the
+// scheme's accent colours and a caption font of its own height; or a link, drawn as an
+// underlined caption in the link colour, that a button's keys and clicks press.
 class ButtonPeer : public ChildPeer {
 public:
     ButtonPeer(FormWindow& form, Button& button, HWND container, Rect at);
+    ~ButtonPeer() override;
     void sync() override;
     void command(UINT code) override;
     bool drawItem(const DRAWITEMSTRUCT& item) override;
+    void rescale() override;
 
 private:
+    static LRESULT CALLBACK handCursor(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR self);
+    void drawBigButton(const DRAWITEMSTRUCT& item);
+    void drawLink(const DRAWITEMSTRUCT& item);
+    void makeLinkFont();
     Button& button_;
+    UniqueGdiObject linkFont_;
+};
+
+// The program's icon at the size of the control's place, made again when the DPI changes.
+class ImagePeer : public ChildPeer {
+public:
+    ImagePeer(FormWindow& form, Image& image, HWND container, Rect at);
+    void sync() override { syncVisibility(); }
+    void rescale() override;
+
+private:
+    void loadIcon(int size);
+    kivra::win32::UniqueIcon icon_;
 };
 
 class CheckBoxPeer : public ChildPeer {

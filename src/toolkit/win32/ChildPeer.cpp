@@ -26,17 +26,33 @@ void ChildPeer::adopt(HWND window) {
     if (!window) return;
     if (adopted_.empty()) {
         window_ = window;
-        if (control_.fontHeight() > 0) {
-            font_ = CreateGuiFont(control_.fontHeight());
-            SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-        }
+        makeFont();
     }
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
     adopted_.push_back(window);
     form_.enroll(window, this);
 }
 
+void ChildPeer::makeFont() {
+    if (control_.fontHeight() > 0) font_ = CreateGuiFont(control_.fontHeight(), form_.dpi());
+}
+
 HFONT ChildPeer::font() const {
-    return font_ ? static_cast<HFONT>(font_.get()) : DefaultGuiFont();
+    return font_ ? static_cast<HFONT>(font_.get()) : form_.guiFont();
+}
+
+Rect ChildPeer::placement() const {
+    return form_.scaled(layout_);
+}
+
+void ChildPeer::rescale() {
+    if (!window_) return;
+    UniqueGdiObject previous = std::move(font_);
+    makeFont();
+    for (HWND window : adopted_) SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font()), TRUE);
+    if (!hasLayout_) return;
+    const Rect at = placement();
+    SetWindowPos(window_, nullptr, at.x, at.y, at.width, at.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HBRUSH ChildPeer::controlColors(UINT message, HDC dc) {

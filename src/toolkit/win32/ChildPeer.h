@@ -34,11 +34,22 @@ public:
     // WM_CTLCOLORxxx for an adopted window; null for the default colours.
     virtual HBRUSH controlColors(UINT message, HDC dc);
 
+    // Where the control sits in its container, in pixels of a 96-DPI screen.
+    void setLayout(Rect logical) {
+        layout_ = logical;
+        hasLayout_ = true;
+    }
+    // The form's DPI changed: the control takes its place and its fonts at the new scale.
+    virtual void rescale();
+
 protected:
-    // Makes `window` send its notifications to this peer; the first one is the peer's main
-    // window, which gets the control's own font height when it has one.
+    // Makes `window` send its notifications to this peer and gives it the peer's font; the
+    // first one is the peer's main window.
     void adopt(HWND window);
+    // The control's own font height when it has one, else the form's font, at the form's DPI.
     HFONT font() const;
+    // The place of the main window at the form's DPI.
+    virtual Rect placement() const;
     void syncVisibility();
     void syncWindowText(HWND window, const std::string& text);
 
@@ -47,7 +58,11 @@ protected:
     HWND window_ = nullptr;
     bool syncing_ = false;  // set while sync() writes to the window: what it reports is not the user's
 
+    Rect layout_;
+    bool hasLayout_ = false;
+
 private:
+    void makeFont();
     std::vector<HWND> adopted_;
     UniqueGdiObject font_;
 };

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/win32/SystemLibraries.h"
 #include "platform/win32/WideText.h"
 
 namespace kivra::ui::win32 {
@@ -28,11 +29,7 @@ std::wstring OpenDialogFilter(const std::string& filter) {
 // program waiting in the tray never uses. Once loaded it stays.
 BOOL ShowOpenFileDialog(OPENFILENAMEW& request) {
     using Function = BOOL(WINAPI*)(LPOPENFILENAMEW);
-    static const Function function = [] {
-        const HMODULE module = LoadLibraryW(L"comdlg32.dll");
-        return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, "GetOpenFileNameW")))
-                      : nullptr;
-    }();
+    static const Function function = kivra::win32::SystemFunction<Function>(L"comdlg32.dll", "GetOpenFileNameW");
     return function ? function(&request) : FALSE;
 }
 

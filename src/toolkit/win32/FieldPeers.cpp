@@ -5,6 +5,8 @@
 #include "platform/TextCodec.h"
 #include "platform/win32/MessageBoundary.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/SystemLibraries.h"
+#include "toolkit/win32/Dpi.h"
 #include "toolkit/win32/FormWindow.h"
 
 namespace kivra::ui::win32 {
@@ -18,14 +20,27 @@ using kivra::win32::Wide;
 SpinEditPeer::SpinEditPeer(FormWindow& form, SpinEdit& spin, HWND container, Rect at)
     : ChildPeer(form, spin), spin_(spin) {
     const DWORD digitsOnly = spin.minValue() >= 0 ? ES_NUMBER : 0;
-    adopt(CreateChild(WC_EDITW, L"", ES_LEFT | ES_AUTOHSCROLL | digitsOnly, WS_EX_CLIENTEDGE, container, at));
+    adopt(CreateChild(WC_EDITW, L"", ES_LEFT | ES_AUTOHSCROLL | digitsOnly | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE,
+                      container, at));
     arrows_ = CreateChild(UPDOWN_CLASSW, L"", UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, container,
-                          Rect{at.x + at.width, at.y, 0, at.height});
+                          Rect{at.x + at.width, at.y, arrowsWidth(), at.height});
     // The arrows only report a direction; the position never moves, so neither end is ever reached.
     SendMessageW(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(window_), 0);
     SendMessageW(arrows_, UDM_SETRANGE32, static_cast<WPARAM>(-1000), 1000);
     SendMessageW(arrows_, UDM_SETPOS32, 0, 0);
     adopt(arrows_);
+}
+
+int SpinEditPeer::arrowsWidth() const {
+    return SystemMetricForDpi(SM_CXVSCROLL, form_.dpi());
+}
+
+void SpinEditPeer::rescale() {
+    ChildPeer::rescale();
+    // The arrows sit inside the field's place: they take it back from the field at the new size.
+    const Rect at = placement();
+    SetWindowPos(arrows_, nullptr, at.x + at.width, at.y, arrowsWidth(), at.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(window_), 0);
 }
 
 void SpinEditPeer::sync() {
@@ -53,13 +68,14 @@ bool SpinEditPeer::notify(const NMHDR& header, LRESULT& result) {
 // --- Edit --------------------------------------------------------------------------------------
 
 EditPeer::EditPeer(FormWindow& form, Edit& edit, HWND container, Rect at) : ChildPeer(form, edit), edit_(edit) {
-    adopt(CreateChild(WC_EDITW, L"", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, container, at));
+    adopt(CreateChild(WC_EDITW, L"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, container,
+                      at));
     if (edit.maxLength() > 0) SendMessageW(window_, EM_LIMITTEXT, static_cast<WPARAM>(edit.maxLength()), 0);
-    SetWindowSubclass(window_, &EditPeer::filterKeys, 1, reinterpret_cast<DWORD_PTR>(this));
+    kivra::win32::late::SetWindowSubclass(window_, &EditPeer::filterKeys, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
 EditPeer::~EditPeer() {
-    if (IsWindow(window_)) RemoveWindowSubclass(window_, &EditPeer::filterKeys, 1);
+    if (IsWindow(window_)) kivra::win32::late::RemoveWindowSubclass(window_, &EditPeer::filterKeys, 1);
 }
 
 void EditPeer::sync() {
@@ -82,19 +98,19 @@ LRESULT CALLBACK EditPeer::filterKeys(HWND window, UINT message, WPARAM wParam, 
         bool accepted = true;
         if (!Guarded([&] { accepted = peer->edit_.acceptsKey(key); }) || !accepted) return 0;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return kivra::win32::late::DefSubclassProc(window, message, wParam, lParam);
 }
 
 // --- HotKey ------------------------------------------------------------------------------------
 
 HotKeyPeer::HotKeyPeer(FormWindow& form, HotKeyField& field, HWND container, Rect at)
     : ChildPeer(form, field), field_(field) {
-    adopt(CreateChild(HOTKEY_CLASSW, L"", 0, WS_EX_CLIENTEDGE, container, at));
-    SetWindowSubclass(window_, &HotKeyPeer::watchKeys, 1, reinterpret_cast<DWORD_PTR>(this));
+    adopt(CreateChild(HOTKEY_CLASSW, L"", WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, container, at));
+    kivra::win32::late::SetWindowSubclass(window_, &HotKeyPeer::watchKeys, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
 HotKeyPeer::~HotKeyPeer() {
-    if (IsWindow(window_)) RemoveWindowSubclass(window_, &HotKeyPeer::watchKeys, 1);
+    if (IsWindow(window_)) kivra::win32::late::RemoveWindowSubclass(window_, &HotKeyPeer::watchKeys, 1);
 }
 
 void HotKeyPeer::sync() {
@@ -126,7 +142,7 @@ void HotKeyPeer::readBack() {
 
 LRESULT CALLBACK HotKeyPeer::watchKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                        DWORD_PTR self) {
-    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    const LRESULT result = kivra::win32::late::DefSubclassProc(window, message, wParam, lParam);
     switch (message) {
         case WM_KEYDOWN:
         case WM_KEYUP:
@@ -141,7 +157,8 @@ LRESULT CALLBACK HotKeyPeer::watchKeys(HWND window, UINT message, WPARAM wParam,
 // --- Memo --------------------------------------------------------------------------------------
 
 MemoPeer::MemoPeer(FormWindow& form, Memo& memo, HWND container, Rect at) : ChildPeer(form, memo), memo_(memo) {
-    adopt(CreateChild(WC_EDITW, L"", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE,
+    adopt(CreateChild(WC_EDITW, L"", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
+                      WS_EX_CLIENTEDGE,
                       container, at));
 }
 
@@ -160,8 +177,15 @@ void MemoPeer::sync() {
 ComboBoxPeer::ComboBoxPeer(FormWindow& form, ComboBox& box, HWND container, Rect at)
     : ChildPeer(form, box), box_(box) {
     Rect withList = at;
-    withList.height = at.height + 200;  // the height of a combo box includes its drop-down list
-    adopt(CreateChild(WC_COMBOBOXW, L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 0, container, withList));
+    withList.height = at.height + form.scaled(kListHeight);
+    adopt(CreateChild(WC_COMBOBOXW, L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0,
+                      container, withList));
+}
+
+Rect ComboBoxPeer::placement() const {
+    Rect withList = ChildPeer::placement();
+    withList.height += form_.scaled(kListHeight);
+    return withList;
 }
 
 void ComboBoxPeer::sync() {

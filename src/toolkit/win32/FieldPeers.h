@@ -17,8 +17,10 @@ public:
     void sync() override;
     void command(UINT code) override;
     bool notify(const NMHDR& header, LRESULT& result) override;
+    void rescale() override;
 
 private:
+    int arrowsWidth() const;
     SpinEdit& spin_;
     HWND arrows_ = nullptr;
 };
@@ -71,7 +73,10 @@ public:
     void sync() override;
     void command(UINT code) override;
 
+    Rect placement() const override;
+
 private:
+    static constexpr int kListHeight = 200;  // the height of a combo box includes its drop-down list
     ComboBox& box_;
     std::vector<std::string> shownItems_;
 };

@@ -1,11 +1,13 @@
 #include "toolkit/win32/FormWindow.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/win32/MessageBoundary.h"
 #include "platform/win32/WideText.h"
 #include "toolkit/win32/ButtonPeers.h"
 #include "toolkit/win32/Dialogs.h"
+#include "toolkit/win32/Dpi.h"
 #include "toolkit/win32/FieldPeers.h"
 #include "toolkit/win32/GridPeer.h"
 #include "toolkit/win32/ListPeers.h"
@@ -20,6 +22,9 @@ namespace {
 
 // Posted by the first show: the form's first activation is handled after its onShow.
 constexpr UINT kDeferredActivation = WM_APP + 1;
+#ifndef WM_DPICHANGED
+constexpr UINT WM_DPICHANGED = 0x02E0;
+#endif
 
 bool SameScheme(const std::optional<ColorScheme>& a, const std::optional<ColorScheme>& b) {
     if (a.has_value() != b.has_value()) return false;
@@ -48,19 +53,67 @@ void Attach(FormWindow& form, Control& control, HWND container, Rect at) {
 
 }  // namespace
 
-FormWindow::FormWindow(Form& form, HWND owner, FormRole role) : form_(form), role_(role) {
+FormWindow::FormWindow(Form& form, HWND owner, FormRole role)
+    : form_(form), role_(role), dpi_(SystemDpi()), guiFont_(CreateMessageFont(dpi_)) {
     RegisterWindowClass(kFormWindowClass, &FormWindow::procedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    const DWORD style = FormWindowStyle(form.style());
-    RECT frame{0, 0, form.style().clientWidth, form.style().clientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    // The pages and frames inside are walked by Tab as part of this window.
+    CreateWindowExW(WS_EX_CONTROLPARENT, kFormWindowClass, Wide(form.title()).c_str(), FormWindowStyle(form.style()), 0, 0,
+                    0, 0, owner, nullptr, GetModuleHandleW(nullptr), this);
+    if (!window_) return;
+    const int actual = WindowDpi(window_);
+    if (actual != dpi_) {
+        dpi_ = actual;
+        guiFont_ = CreateMessageFont(dpi_);
+    }
+    fitFrame(nullptr);
+}
+
+// The window's size for its fixed client area at its DPI; at the suggested place, or centred
+// in the work area of its monitor.
+void FormWindow::fitFrame(const RECT* suggested) {
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(window_, GWL_EXSTYLE));
+    RECT frame{0, 0, scaled(form_.style().clientWidth), scaled(form_.style().clientHeight)};
+    AdjustFrameForDpi(frame, style & ~WS_VISIBLE, exStyle, dpi_);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
-    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const int x = work.left + std::max(0L, (work.right - work.left - width) / 2);
-    const int y = work.top + std::max(0L, (work.bottom - work.top - height) / 2);
-    CreateWindowExW(0, kFormWindowClass, Wide(form.title()).c_str(), style, x, y, width, height, owner, nullptr,
-                    GetModuleHandleW(nullptr), this);
+    int x = 0;
+    int y = 0;
+    if (suggested) {
+        x = suggested->left;
+        y = suggested->top;
+    } else {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        if (GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor)) work = monitor.rcWork;
+        x = work.left + std::max(0L, (work.right - work.left - width) / 2);
+        y = work.top + std::max(0L, (work.bottom - work.top - height) / 2);
+    }
+    SetWindowPos(window_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame may differ from the computed one (a system that draws it at another DPI than
+    // the window's): the client area is what must come out right.
+    RECT client{};
+    GetClientRect(window_, &client);
+    const int missingWidth = scaled(form_.style().clientWidth) - client.right;
+    const int missingHeight = scaled(form_.style().clientHeight) - client.bottom;
+    if (missingWidth != 0 || missingHeight != 0)
+        SetWindowPos(window_, nullptr, 0, 0, width + missingWidth, height + missingHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The window takes its new size first: the status bar fits itself to it when it rescales.
+void FormWindow::applyDpi(int dpi, const RECT* suggested) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    dpi_ = dpi;
+    fitFrame(suggested);
+    // The controls hold the old font until each has the new one.
+    UniqueGdiObject previous = std::move(guiFont_);
+    guiFont_ = CreateMessageFont(dpi_);
+    std::set<ChildPeer*> peers;
+    for (const auto& [window, peer] : peers_) peers.insert(peer);
+    for (ChildPeer* peer : peers) peer->rescale();
+    RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 FormWindow::~FormWindow() {
@@ -76,54 +129,64 @@ void FormWindow::realizeControls() {
     realizeChildren(form_, window_, POINT{0, 0});
 }
 
-void FormWindow::realizeChildren(Control& parent, HWND container, POINT offset) {
+void FormWindow::realizeChildren(Control& parent, HWND container, POINT logicalOffset) {
     for (Control* child : parent.children()) {
         Control& control = *child;
-        Rect at = control.bounds();
-        at.x += offset.x;
-        at.y += offset.y;
-        switch (control.kind()) {
-            case ControlKind::Label: Attach<LabelPeer, Label>(*this, control, container, at); break;
-            case ControlKind::Button:
-            case ControlKind::SpeedButton: Attach<ButtonPeer, Button>(*this, control, container, at); break;
-            case ControlKind::CheckBox: Attach<CheckBoxPeer, CheckBox>(*this, control, container, at); break;
-            case ControlKind::SpinEdit: Attach<SpinEditPeer, SpinEdit>(*this, control, container, at); break;
-            case ControlKind::Edit: Attach<EditPeer, Edit>(*this, control, container, at); break;
-            case ControlKind::HotKey: Attach<HotKeyPeer, HotKeyField>(*this, control, container, at); break;
-            case ControlKind::Grid: Attach<GridPeer, Grid>(*this, control, container, at); break;
-            case ControlKind::TreeView: Attach<TreeViewPeer, TreeView>(*this, control, container, at); break;
-            case ControlKind::ComboBox: Attach<ComboBoxPeer, ComboBox>(*this, control, container, at); break;
-            case ControlKind::StatusBar:
-                control.attachPeer(std::make_unique<StatusBarPeer>(*this, static_cast<StatusBar&>(control), container));
-                break;
-            case ControlKind::GroupBox: {
-                // The frame's contents are siblings of the frame, so that their notifications
-                // reach the container; the frame stays beneath them.
-                Attach<GroupBoxPeer, GroupBox>(*this, control, container, at);
-                realizeChildren(control, container, POINT{at.x, at.y});
-                SetWindowPos(reinterpret_cast<HWND>(control.handle()), HWND_BOTTOM, 0, 0, 0, 0,
-                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-                break;
-            }
-            case ControlKind::PageControl: {
-                auto& pages = static_cast<PageControl&>(control);
-                auto tabs = std::make_unique<PageControlPeer>(*this, pages, container, at);
-                PageControlPeer& tabsPeer = *tabs;
-                pages.attachPeer(std::move(tabs));
-                const Rect area = tabsPeer.pageArea();
-                for (Page* page : pages.pages()) {
-                    page->attachPeer(std::make_unique<PagePeer>(*this, *page, container, area));
-                    realizeChildren(*page, reinterpret_cast<HWND>(page->handle()), POINT{0, 0});
-                }
-                tabsPeer.sync();
-                break;
-            }
-            case ControlKind::Memo:
-                if (control.visible()) Attach<MemoPeer, Memo>(*this, control, container, at);
-                break;
-            case ControlKind::Page:  // laid out by its page control
-            case ControlKind::Form: break;
+        Rect logical = control.bounds();
+        logical.x += logicalOffset.x;
+        logical.y += logicalOffset.y;
+        const Rect at = scaled(logical);
+        realizeControl(control, container, logical, at);
+        // The status bar has no place of its own: it keeps to the bottom of the window.
+        auto* peer = dynamic_cast<ChildPeer*>(control.peer());
+        if (peer && control.kind() != ControlKind::StatusBar) peer->setLayout(logical);
+    }
+}
+
+void FormWindow::realizeControl(Control& control, HWND container, Rect logical, Rect at) {
+    switch (control.kind()) {
+        case ControlKind::Label: Attach<LabelPeer, Label>(*this, control, container, at); break;
+        case ControlKind::Button:
+        case ControlKind::SpeedButton:
+        case ControlKind::Link: Attach<ButtonPeer, Button>(*this, control, container, at); break;
+        case ControlKind::Image: Attach<ImagePeer, Image>(*this, control, container, at); break;
+        case ControlKind::CheckBox: Attach<CheckBoxPeer, CheckBox>(*this, control, container, at); break;
+        case ControlKind::SpinEdit: Attach<SpinEditPeer, SpinEdit>(*this, control, container, at); break;
+        case ControlKind::Edit: Attach<EditPeer, Edit>(*this, control, container, at); break;
+        case ControlKind::HotKey: Attach<HotKeyPeer, HotKeyField>(*this, control, container, at); break;
+        case ControlKind::Grid: Attach<GridPeer, Grid>(*this, control, container, at); break;
+        case ControlKind::TreeView: Attach<TreeViewPeer, TreeView>(*this, control, container, at); break;
+        case ControlKind::ComboBox: Attach<ComboBoxPeer, ComboBox>(*this, control, container, at); break;
+        case ControlKind::StatusBar:
+            control.attachPeer(std::make_unique<StatusBarPeer>(*this, static_cast<StatusBar&>(control), container));
+            break;
+        case ControlKind::GroupBox: {
+            // The frame's contents are siblings of the frame, so that their notifications
+            // reach the container; the frame stays beneath them.
+            Attach<GroupBoxPeer, GroupBox>(*this, control, container, at);
+            realizeChildren(control, container, POINT{logical.x, logical.y});
+            SetWindowPos(reinterpret_cast<HWND>(control.handle()), HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            break;
         }
+        case ControlKind::PageControl: {
+            auto& pages = static_cast<PageControl&>(control);
+            auto tabs = std::make_unique<PageControlPeer>(*this, pages, container, at);
+            PageControlPeer& tabsPeer = *tabs;
+            pages.attachPeer(std::move(tabs));
+            const Rect area = tabsPeer.pageArea();
+            for (Page* page : pages.pages()) {
+                page->attachPeer(std::make_unique<PagePeer>(*this, *page, container, area));
+                realizeChildren(*page, reinterpret_cast<HWND>(page->handle()), POINT{0, 0});
+            }
+            tabsPeer.sync();
+            break;
+        }
+        case ControlKind::Memo:
+            if (control.visible()) Attach<MemoPeer, Memo>(*this, control, container, at);
+            break;
+        case ControlKind::Page:  // laid out by its page control
+        case ControlKind::Form: break;
     }
 }
 
@@ -227,6 +290,17 @@ void FormWindow::close() {
     if (window_) SendMessageW(window_, WM_CLOSE, 0, 0);
 }
 
+FormWindow* FormWindow::of(HWND window) {
+    HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+    wchar_t className[32] = {};
+    if (!root || !GetClassNameW(root, className, 32) || lstrcmpW(className, kFormWindowClass) != 0) return nullptr;
+    return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+}
+
+void FormWindow::post(unsigned message) {
+    if (window_) PostMessageW(window_, message, 0, 0);
+}
+
 bool FormWindow::childMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
         case WM_COMMAND: {
@@ -288,6 +362,10 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     });
             }
             return DefWindowProcW(window_, message, wParam, lParam);
+        case WM_DPICHANGED:
+            // The window moved to a monitor of another DPI (or the user changed the scale).
+            applyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case kDeferredActivation:
             if (GetActiveWindow() == window_)
                 Guarded([&] {

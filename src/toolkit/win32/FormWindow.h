@@ -7,8 +7,10 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "toolkit/Form.h"
+#include "toolkit/Scaling.h"
 #include "toolkit/win32/GuiResources.h"
 #include "toolkit/win32/Win32Toolkit.h"
 
@@ -27,6 +29,7 @@ public:
     WindowHandle handle() const override { return reinterpret_cast<WindowHandle>(window_); }
     void show(int showCommand) override;
     void close() override;
+    void post(unsigned message) override;
     HWND window() const { return window_; }
 
     // Creation, in this order, by Realize.
@@ -49,10 +52,30 @@ public:
     // Fills a container's background: the scheme's face colour or the system's.
     void paintBackground(HWND container, HDC dc);
 
+    // The form is laid out in pixels of a 96-DPI screen and shown at the DPI of its monitor.
+    int dpi() const { return dpi_; }
+    int scaled(int pixels) const { return ScalePixels(pixels, dpi_); }
+    Rect scaled(Rect logical) const { return ScaleRect(logical, dpi_); }
+    // The system's message font at the form's DPI: the font of every control without its own.
+    HFONT guiFont() const { return static_cast<HFONT>(guiFont_.get()); }
+
+    // Keyboard navigation (KeyboardNavigation.cpp) for a message the loop is about to dispatch
+    // to this form or one of its controls: Tab and Shift+Tab, Enter on a button, Ctrl+Tab
+    // between pages. True when the message was handled (it must not be dispatched again).
+    bool navigate(MSG& message);
+    // The form whose window holds the given window, if any.
+    static FormWindow* of(HWND window);
+
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void realizeChildren(Control& parent, HWND container, POINT offset);
+    void realizeChildren(Control& parent, HWND container, POINT logicalOffset);
+    void realizeControl(Control& control, HWND container, Rect logical, Rect at);
+    void applyDpi(int dpi, const RECT* suggested);
+    void fitFrame(const RECT* suggested);
+    bool switchPage(bool backwards);
+    std::vector<HWND> tabOrder() const;
+    bool moveFocus(bool backwards);
     void applyScheme();
     void armTimer(std::size_t index);
     ChildPeer* peerOf(HWND window) const;
@@ -67,6 +90,8 @@ private:
     std::optional<ColorScheme> applied_;
     UniqueGdiObject faceBrush_;
     UniqueGdiObject fieldBrush_;
+    int dpi_ = kDesignDpi;
+    UniqueGdiObject guiFont_;
 };
 
 }  // namespace kivra::ui::win32

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "platform/win32/WideText.h"
+#include "toolkit/win32/Dpi.h"
 
 namespace kivra::ui::win32 {
 
@@ -44,18 +45,7 @@ std::vector<unsigned char> MonoBits(const std::vector<std::string>& rows, int wi
 
 }  // namespace
 
-LOGFONTW SystemMenuFont() {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
-        // Systems before Vista know the structure without its last field.
-        metrics.cbSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
-        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0);
-    }
-    return metrics.lfMenuFont;
-}
-
-GdiCanvas::GdiCanvas(HDC dc) : dc_(dc), savedState_(SaveDC(dc)) {}
+GdiCanvas::GdiCanvas(HDC dc, int dpi) : dc_(dc), dpi_(dpi), savedState_(SaveDC(dc)) {}
 
 GdiCanvas::~GdiCanvas() {
     if (savedState_) RestoreDC(dc_, savedState_);
@@ -65,8 +55,8 @@ void GdiCanvas::setFont(const FontSpec& font) {
     SetTextColor(dc_, ToColorRef(font.color));
     if (hasFont_ && font.face == fontSpec_.face && font.pointSize == fontSpec_.pointSize && font.bold == fontSpec_.bold)
         return;
-    LOGFONTW logFont = SystemMenuFont();
-    if (font.pointSize > 0) logFont.lfHeight = -MulDiv(font.pointSize, GetDeviceCaps(dc_, LOGPIXELSY), 72);
+    LOGFONTW logFont = MenuFontForDpi(dpi_);
+    if (font.pointSize > 0) logFont.lfHeight = -MulDiv(font.pointSize, dpi_, 72);
     logFont.lfWidth = 0;
     if (!font.face.empty()) {
         const std::wstring face = Wide(font.face);

@@ -31,10 +31,11 @@ private:
 };
 
 // Colours 0xFF0000nn are looked up with GetSysColor when they are set on the DC. The font
-// FontSpec{} is the system's menu font; a face or a point size given replaces its own.
+// FontSpec{} is the system's menu font; a face or a point size given replaces its own. Fonts
+// are made for the DPI of the window the DC belongs to, which a DC itself does not tell.
 class GdiCanvas : public Canvas {
 public:
-    explicit GdiCanvas(HDC dc);
+    GdiCanvas(HDC dc, int dpi);
     // Puts the DC's own font, pen and brush back before the ones made here are deleted.
     ~GdiCanvas() override;
     GdiCanvas(const GdiCanvas&) = delete;
@@ -52,10 +53,12 @@ public:
     void drawText(const std::string& text, Rect rect, unsigned flags) override;
     void drawMonoGlyph(const std::vector<std::string>& rows, Color color, int x, int y) override;
     Color systemColor(int index) override;
+    int dpi() const override { return dpi_; }
 
 private:
     SIZE extent(const std::string& text);
     HDC dc_;
+    int dpi_;
     int savedState_;
     UniqueGdiObject font_;
     FontSpec fontSpec_;
@@ -64,8 +67,5 @@ private:
     UniqueGdiObject brush_;
     bool brushClear_ = false;
 };
-
-// The system's menu font (SPI_GETNONCLIENTMETRICS).
-LOGFONTW SystemMenuFont();
 
 }  // namespace kivra::ui::win32

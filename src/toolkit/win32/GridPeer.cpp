@@ -50,7 +50,7 @@ void Fill(HDC dc, const RECT& area, COLORREF color) {
 
 GridPeer::GridPeer(FormWindow& form, Grid& grid, HWND container, Rect at) : ChildPeer(form, grid), grid_(grid) {
     RegisterWindowClass(kGridClass, &GridPeer::procedure, nullptr, CS_DBLCLKS);
-    adopt(CreateChild(kGridClass, L"", WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, container, at, this));
+    adopt(CreateChild(kGridClass, L"", WS_VSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, container, at, this));
     updateScrollBar();
 }
 
@@ -73,15 +73,32 @@ void GridPeer::schemeChanged() {
     InvalidateRect(window_, nullptr, FALSE);
 }
 
-int GridPeer::columnWidth(int col) const {
+int GridPeer::designWidth(int col) const {
     return col < static_cast<int>(grid_.colWidths.size()) ? grid_.colWidths[static_cast<std::size_t>(col)]
                                                            : kDefaultColumnWidth;
+}
+
+// Scaled by its edges, so that the columns keep meeting at the grid lines.
+int GridPeer::columnWidth(int col) const {
+    int left = 0;
+    for (int c = 0; c < col; ++c) left += designWidth(c);
+    return form_.scaled(left + designWidth(col)) - form_.scaled(left);
+}
+
+int GridPeer::rowHeight() const {
+    return std::max(1, form_.scaled(grid_.rowHeight));
+}
+
+void GridPeer::rescale() {
+    ChildPeer::rescale();
+    updateScrollBar();
+    InvalidateRect(window_, nullptr, FALSE);
 }
 
 int GridPeer::visibleRows() const {
     RECT client{};
     GetClientRect(window_, &client);
-    const int rowHeight = std::max(1, grid_.rowHeight);
+    const int rowHeight = this->rowHeight();
     return std::max(1, static_cast<int>(client.bottom - rowHeight) / rowHeight);
 }
 
@@ -117,7 +134,7 @@ void GridPeer::updateScrollBar() {
 }
 
 void GridPeer::selectAt(int x, int y) {
-    const int rowHeight = std::max(1, grid_.rowHeight);
+    const int rowHeight = this->rowHeight();
     if (y < rowHeight) return;  // the header cannot be selected
     const int row = topRow_ + (y - rowHeight) / rowHeight;
     int left = 0;
@@ -166,7 +183,7 @@ void GridPeer::paint(HDC target, const RECT& client) {
     UniqueGdiObject linePen(CreatePen(PS_SOLID, 1, kGridLine));
     HGDIOBJ previousPen = SelectObject(dc, linePen.get());
 
-    const int rowHeight = std::max(1, grid_.rowHeight);
+    const int rowHeight = this->rowHeight();
     auto drawRow = [&](int row, int top) {
         int left = 0;
         for (int col = 0; col < grid_.colCount(); ++col) {

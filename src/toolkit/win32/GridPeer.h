@@ -15,6 +15,8 @@ public:
     void sync() override;
     void schemeChanged() override;
 
+    void rescale() override;
+
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -26,7 +28,9 @@ private:
     void updateScrollBar();
     void selectAt(int x, int y);
     void moveSelection(UINT key);
+    int designWidth(int col) const;  // in pixels of a 96-DPI screen
     int columnWidth(int col) const;
+    int rowHeight() const;
 
     Grid& grid_;
     int topRow_ = 1;  // the first body row shown under the header

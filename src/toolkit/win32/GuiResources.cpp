@@ -3,32 +3,31 @@
 #include <set>
 #include <string>
 
+#include "platform/win32/SystemLibraries.h"
+#include "toolkit/win32/Dpi.h"
+
 namespace kivra::ui::win32 {
 
 namespace {
-LOGFONTW MessageLogFont() {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return metrics.lfMessageFont;
+LOGFONTW MessageLogFont(int dpi) {
+    LOGFONTW logFont = MessageFontForDpi(dpi);
+    if (logFont.lfFaceName[0]) return logFont;
     LOGFONTW fallback{};
-    fallback.lfHeight = -11;
+    fallback.lfHeight = -ScalePixels(11, dpi);
     fallback.lfCharSet = DEFAULT_CHARSET;
     lstrcpynW(fallback.lfFaceName, L"Tahoma", LF_FACESIZE);
     return fallback;
 }
 }  // namespace
 
-HFONT DefaultGuiFont() {
-    static UniqueGdiObject font([] {
-        const LOGFONTW logFont = MessageLogFont();
-        return CreateFontIndirectW(&logFont);
-    }());
-    return static_cast<HFONT>(font.get());
+UniqueGdiObject CreateMessageFont(int dpi) {
+    const LOGFONTW logFont = MessageLogFont(dpi);
+    return UniqueGdiObject(CreateFontIndirectW(&logFont));
 }
 
-UniqueGdiObject CreateGuiFont(int pixelHeight, bool bold) {
-    LOGFONTW logFont = MessageLogFont();
-    logFont.lfHeight = -pixelHeight;
+UniqueGdiObject CreateGuiFont(int pixelHeight, int dpi, bool bold) {
+    LOGFONTW logFont = MessageLogFont(dpi);
+    logFont.lfHeight = -ScalePixels(pixelHeight, dpi);
     logFont.lfWidth = 0;
     logFont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     return UniqueGdiObject(CreateFontIndirectW(&logFont));
@@ -39,6 +38,10 @@ HICON ProgramIcon(bool small) {
     const int height = GetSystemMetrics(small ? SM_CYSMICON : SM_CYICON);
     return static_cast<HICON>(
         LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, width, height, LR_SHARED));
+}
+
+HICON CreateProgramIcon(int size) {
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));
 }
 
 void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background, UINT style) {
@@ -60,12 +63,8 @@ void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH backgrou
 void SetThemed(HWND control, bool themed) {
     // uxtheme is asked for at run time: without it there are no visual styles to switch off.
     using SetWindowThemeFunction = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
-    static const auto setWindowTheme = [] {
-        HMODULE module = LoadLibraryW(L"uxtheme.dll");
-        return module ? reinterpret_cast<SetWindowThemeFunction>(
-                            reinterpret_cast<void*>(GetProcAddress(module, "SetWindowTheme")))
-                      : nullptr;
-    }();
+    static const auto setWindowTheme =
+        kivra::win32::SystemFunction<SetWindowThemeFunction>(L"uxtheme.dll", "SetWindowTheme");
     if (!setWindowTheme) return;
     if (themed)
         setWindowTheme(control, nullptr, nullptr);
@@ -79,7 +78,6 @@ HWND CreateChild(const wchar_t* windowClass, const wchar_t* text, DWORD style, D
     HWND child = CreateWindowExW(exStyle, windowClass, text, WS_CHILD | style, at.x, at.y, at.width, at.height, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++)), GetModuleHandleW(nullptr),
                                  createParam);
-    if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultGuiFont()), FALSE);
     return child;
 }
 

@@ -11,14 +11,18 @@ namespace kivra::ui::win32 {
 
 using kivra::win32::UniqueGdiObject;
 
-// The system's message font (Tahoma or Segoe UI at about 8 to 9 points); lives until the end.
-HFONT DefaultGuiFont();
+// The system's message font (Tahoma or Segoe UI at about 8 to 9 points) at the given DPI.
+UniqueGdiObject CreateMessageFont(int dpi);
 
-// A font of the same face, height given in pixels (the caption of a big button).
-UniqueGdiObject CreateGuiFont(int pixelHeight, bool bold = false);
+// A font of the same face, height given in pixels of the given DPI (a big button's caption).
+UniqueGdiObject CreateGuiFont(int pixelHeight, int dpi, bool bold = false);
 
-// The program icon from the resources (resource 1), large or small; shared, never released.
+// The program icon from the resources (resource 1), large or small, at the system's DPI;
+// shared, never released.
 HICON ProgramIcon(bool small);
+
+// The program icon at a size in pixels, made for its owner (release it with DestroyIcon).
+HICON CreateProgramIcon(int size);
 
 // Registers a window class once per process; the background brush may be null.
 void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background, UINT style = 0);
@@ -26,7 +30,7 @@ void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH backgrou
 // Switches visual styles off for a control (the scheme's colours are then honoured) or back on.
 void SetThemed(HWND control, bool themed);
 
-// A child window at the given place, with the toolkit's font.
+// A child window at the given place; its peer gives it its font.
 HWND CreateChild(const wchar_t* windowClass, const wchar_t* text, DWORD style, DWORD exStyle, HWND parent, Rect at,
                  void* createParam = nullptr);
 

@@ -4,6 +4,7 @@
 
 #include "platform/win32/MessageBoundary.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/SystemLibraries.h"
 #include "toolkit/win32/FormWindow.h"
 
 namespace kivra::ui::win32 {
@@ -21,16 +22,26 @@ using kivra::win32::Wide;
 
 StatusBarPeer::StatusBarPeer(FormWindow& form, StatusBar& bar, HWND container) : ChildPeer(form, bar), bar_(bar) {
     adopt(CreateChild(STATUSCLASSNAMEW, L"", CCS_BOTTOM, 0, container, Rect{}));
+    setParts();
+    kivra::win32::late::SetWindowSubclass(window_, &StatusBarPeer::subclass, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void StatusBarPeer::setParts() {
     std::vector<int> rightEdges;
     int edge = 0;
-    for (int width : bar.panelWidths()) rightEdges.push_back(edge += width);
+    for (int width : ScaleWidths(bar_.panelWidths(), form_.dpi())) rightEdges.push_back(edge += width);
     if (!rightEdges.empty()) rightEdges.back() = -1;  // the last panel takes the rest
     SendMessageW(window_, SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
-    SetWindowSubclass(window_, &StatusBarPeer::subclass, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void StatusBarPeer::rescale() {
+    ChildPeer::rescale();
+    setParts();
+    SendMessageW(window_, WM_SIZE, 0, 0);  // the bar takes the height of its new font
 }
 
 StatusBarPeer::~StatusBarPeer() {
-    if (IsWindow(window_)) RemoveWindowSubclass(window_, &StatusBarPeer::subclass, 1);
+    if (IsWindow(window_)) kivra::win32::late::RemoveWindowSubclass(window_, &StatusBarPeer::subclass, 1);
 }
 
 void StatusBarPeer::sync() {
@@ -79,7 +90,7 @@ LRESULT CALLBACK StatusBarPeer::subclass(HWND window, UINT message, WPARAM wPara
             return 0;
         }
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return kivra::win32::late::DefSubclassProc(window, message, wParam, lParam);
 }
 
 void StatusBarPeer::paint() {
@@ -101,7 +112,7 @@ void StatusBarPeer::paint() {
         SendMessageW(window_, SB_GETRECT, i, reinterpret_cast<LPARAM>(&panel));
         const std::wstring text = Wide(bar_.panel(static_cast<int>(i)));
         RECT textArea = panel;
-        textArea.left += 3;
+        textArea.left += form_.scaled(3);
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textArea,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         if (i + 1 < panels) {
@@ -118,7 +129,7 @@ void StatusBarPeer::paint() {
 
 TreeViewPeer::TreeViewPeer(FormWindow& form, TreeView& tree, HWND container, Rect at)
     : ChildPeer(form, tree), tree_(tree) {
-    adopt(CreateChild(WC_TREEVIEWW, L"", TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+    adopt(CreateChild(WC_TREEVIEWW, L"", TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP | WS_GROUP,
                       WS_EX_CLIENTEDGE, container, at));
 }
 
@@ -155,7 +166,16 @@ void TreeViewPeer::schemeChanged() {
 PageControlPeer::PageControlPeer(FormWindow& form, PageControl& pages, HWND container, Rect at)
     : ChildPeer(form, pages), pages_(pages), bounds_(at) {
     // Clipping its siblings keeps the tab control from painting over the pages laid on it.
-    adopt(CreateChild(WC_TABCONTROLW, L"", WS_CLIPSIBLINGS, 0, container, at));
+    adopt(CreateChild(WC_TABCONTROLW, L"", WS_CLIPSIBLINGS | WS_TABSTOP | WS_GROUP, 0, container, at));
+}
+
+void PageControlPeer::rescale() {
+    ChildPeer::rescale();
+    bounds_ = placement();
+    const Rect area = pageArea();
+    for (Page* page : pages_.pages())
+        SetWindowPos(reinterpret_cast<HWND>(page->handle()), nullptr, area.x, area.y, area.width, area.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Rect PageControlPeer::pageArea() const {

@@ -22,8 +22,10 @@ public:
     ~StatusBarPeer() override;
     void sync() override;
     void schemeChanged() override;
+    void rescale() override;
 
 private:
+    void setParts();
     static LRESULT CALLBACK subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR self);
     void applyTexts();
@@ -55,6 +57,7 @@ public:
     PageControlPeer(FormWindow& form, PageControl& pages, HWND container, Rect at);
     void sync() override;
     bool notify(const NMHDR& header, LRESULT& result) override;
+    void rescale() override;
     // The display area of the tabs, in the coordinates of the tab control's parent.
     Rect pageArea() const;
 

@@ -10,6 +10,7 @@
 
 #include "platform/win32/WideText.h"
 #include "toolkit/Canvas.h"
+#include "toolkit/win32/Dpi.h"
 #include "toolkit/win32/GdiCanvas.h"
 
 namespace kivra::ui::win32 {
@@ -193,7 +194,7 @@ bool HandleOwnerDrawMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         auto* item = reinterpret_cast<MenuItem*>(measure->itemData);
         if (!item || !item->painter || !IsShown(item)) return false;
         WindowDc dc(window);
-        GdiCanvas canvas(dc.get());
+        GdiCanvas canvas(dc.get(), WindowDpi(window));
         int width = static_cast<int>(measure->itemWidth);
         int height = static_cast<int>(measure->itemHeight);
         item->painter->measureItem(*item, canvas, width, height);
@@ -208,7 +209,7 @@ bool HandleOwnerDrawMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (!draw || draw->CtlType != ODT_MENU) return false;
         auto* item = reinterpret_cast<MenuItem*>(draw->itemData);
         if (!item || !item->painter || !IsShown(item)) return false;
-        GdiCanvas canvas(draw->hDC);
+        GdiCanvas canvas(draw->hDC, WindowDpi(window));
         const RECT& r = draw->rcItem;
         item->painter->drawItem(*item, canvas, Rect{r.left, r.top, r.right - r.left, r.bottom - r.top},
                                 draw->itemState);

@@ -99,6 +99,10 @@ int RunMessageLoop(const std::function<void(const MSG&)>& observer) {
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (observer) observer(message);
+        if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
+            FormWindow* form = FormWindow::of(message.hwnd);
+            if (form && form->navigate(message)) continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -35,7 +35,8 @@ void Realize(Form& form, HWND owner, FormRole role = FormRole::Main);
 HWND CreateApplicationWindow(const std::string& title);
 
 // GetMessage / TranslateMessage / DispatchMessage until WM_QUIT; returns its exit code. The
-// observer, if any, sees each message before it is dispatched.
+// observer, if any, sees each message before it is dispatched. Keys for a form's window go
+// through its keyboard navigation first (Tab, Enter, Ctrl+Tab).
 int RunMessageLoop(const std::function<void(const MSG&)>& observer = {});
 
 }  // namespace kivra::ui::win32

@@ -1,0 +1,205 @@
+#include "app/win32/VolumeDisplayWindow.h"
+
+#include <algorithm>
+
+#include "platform/win32/MessageBoundary.h"
+#include "platform/win32/WideText.h"
+#include "toolkit/Scaling.h"
+#include "toolkit/win32/Dpi.h"
+#include "toolkit/win32/GuiResources.h"
+
+namespace kivra::win32 {
+namespace {
+
+// Sizes in pixels at 96 DPI: a line of text readable from a sofa above a bar as wide as it.
+constexpr int kWidth = 460;
+constexpr int kPadding = 18;
+constexpr int kTextHeight = 48;
+constexpr int kFontHeight = 36;
+constexpr int kGap = 10;
+constexpr int kBarHeight = 26;
+constexpr int kBorder = 2;
+constexpr int kHeight = kPadding + kTextHeight + kGap + kBarHeight + kPadding;
+constexpr BYTE kOpacity = 215;  // of 255
+
+constexpr DWORD kExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT | WS_EX_LAYERED;
+
+struct Palette {
+    COLORREF face, text, track, fill, border;
+};
+
+Palette PaletteOf(const std::optional<ui::ColorScheme>& colors) {
+    using ui::win32::AsColorRef;
+    if (colors)
+        return {AsColorRef(colors->face), AsColorRef(colors->text), AsColorRef(colors->field),
+                AsColorRef(colors->accent), AsColorRef(colors->accent)};
+    return {GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_3DFACE),
+            GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_3DSHADOW)};
+}
+
+void Fill(HDC dc, const RECT& rect, COLORREF color) {
+    const UniqueGdiObject brush(CreateSolidBrush(color));
+    FillRect(dc, &rect, static_cast<HBRUSH>(brush.get()));
+}
+
+void Frame(HDC dc, RECT rect, int thickness, COLORREF color) {
+    const UniqueGdiObject brush(CreateSolidBrush(color));
+    for (int i = 0; i < thickness; ++i) {
+        FrameRect(dc, &rect, static_cast<HBRUSH>(brush.get()));
+        InflateRect(&rect, -1, -1);
+    }
+}
+
+// An off-screen copy of the target: the display is drawn there whole and copied in one go,
+// so an update in place never shows a half-drawn state.
+class BackBuffer {
+public:
+    BackBuffer(HDC target, int width, int height)
+        : dc_(CreateCompatibleDC(target)), bitmap_(CreateCompatibleBitmap(target, width, height)) {
+        if (dc_ && bitmap_) previous_ = SelectObject(dc_, bitmap_.get());
+    }
+    ~BackBuffer() {
+        if (previous_) SelectObject(dc_, previous_);
+        if (dc_) DeleteDC(dc_);
+    }
+    BackBuffer(const BackBuffer&) = delete;
+    BackBuffer& operator=(const BackBuffer&) = delete;
+    bool ready() const { return previous_ != nullptr; }
+    HDC dc() const { return dc_; }
+
+private:
+    HDC dc_;
+    UniqueGdiObject bitmap_;
+    HGDIOBJ previous_ = nullptr;
+};
+
+}  // namespace
+
+VolumeDisplayWindow::~VolumeDisplayWindow() {
+    if (window_) DestroyWindow(window_);
+}
+
+bool VolumeDisplayWindow::create() {
+    ui::win32::RegisterWindowClass(kClassName, Procedure, nullptr);
+    window_ = CreateWindowExW(kExStyle, kClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), this);
+    if (!window_) return false;
+    // A layered window stays invisible until its opacity is set; where that is refused, a plain
+    // opaque window is better than none.
+    if (!SetLayeredWindowAttributes(window_, 0, kOpacity, LWA_ALPHA))
+        SetWindowLongPtrW(window_, GWL_EXSTYLE, kExStyle & ~WS_EX_LAYERED);
+    return true;
+}
+
+void VolumeDisplayWindow::show(const VolumeView& view) {
+    if (!window_ && !create()) return;
+    // The text is also the window's title, for screen readers and tools.
+    if (view.text != view_.text) SetWindowTextW(window_, Wide(view.text).c_str());
+    view_ = view;
+    place();
+    // A display already up is repainted once the press has been handled, off its way.
+    if (IsWindowVisible(window_))
+        InvalidateRect(window_, nullptr, FALSE);
+    else
+        ShowWindow(window_, SW_SHOWNOACTIVATE);
+}
+
+void VolumeDisplayWindow::hide() {
+    if (window_) ShowWindow(window_, SW_HIDE);
+}
+
+// Centred near the bottom of the work area of the monitor the user is looking at, which is
+// the one holding the foreground window.
+void VolumeDisplayWindow::place() {
+    const HWND foreground = GetForegroundWindow();
+    const HMONITOR monitor = MonitorFromWindow(foreground, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &info.rcWork, 0);
+    const RECT& work = info.rcWork;
+
+    const int dpi = ui::win32::MonitorDpi(monitor, window_);
+    if (dpi != dpi_ || !font_) {
+        dpi_ = dpi;
+        font_ = ui::win32::CreateGuiFont(kFontHeight, dpi_, /*bold=*/true);  // scaled by the DPI
+    }
+    const int workWidth = work.right - work.left;
+    const int workHeight = work.bottom - work.top;
+    const int width = std::min(ui::ScalePixels(kWidth, dpi_), workWidth);
+    const int height = std::min(ui::ScalePixels(kHeight, dpi_), workHeight);
+    const int x = work.left + (workWidth - width) / 2;
+    const int y = std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - height - workHeight / 10);
+    // Above every other topmost window, the open remote menu included, without activation;
+    // a display that is up, in place and on top is left alone: it answers every press.
+    RECT current{};
+    GetWindowRect(window_, &current);
+    const bool inPlace = current.left == x && current.top == y && current.right - current.left == width &&
+                         current.bottom - current.top == height;
+    if (!inPlace || !IsWindowVisible(window_) || GetTopWindow(nullptr) != window_)
+        SetWindowPos(window_, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE);
+}
+
+void VolumeDisplayWindow::paint(HDC target, const RECT& client) const {
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    BackBuffer buffer(target, width, height);
+    if (!buffer.ready()) return;
+    const HDC dc = buffer.dc();
+    const Palette palette = PaletteOf(view_.colors);
+    const auto scaled = [this](int value) { return ui::ScalePixels(value, dpi_); };
+
+    Fill(dc, client, palette.face);
+    Frame(dc, client, scaled(kBorder), palette.border);
+
+    RECT textArea{scaled(kPadding), scaled(kPadding), width - scaled(kPadding), scaled(kPadding + kTextHeight)};
+    const HGDIOBJ previousFont = SelectObject(dc, font_ ? font_.get() : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, palette.text);
+    const std::wstring text = Wide(view_.text);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textArea,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, previousFont);
+
+    const RECT track{scaled(kPadding), textArea.bottom + scaled(kGap), width - scaled(kPadding),
+                     textArea.bottom + scaled(kGap + kBarHeight)};
+    Fill(dc, track, palette.track);
+    const int percent = std::clamp(view_.percent, 0, 100);
+    RECT filled = track;
+    filled.right = track.left + (track.right - track.left) * percent / 100;
+    if (filled.right > filled.left) Fill(dc, filled, palette.fill);
+    Frame(dc, track, 1, palette.border);
+
+    BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+}
+
+LRESULT CALLBACK VolumeDisplayWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<VolumeDisplayWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+        case WM_NCHITTEST: return HTTRANSPARENT;
+        case WM_ERASEBKGND: return 1;  // the paint covers every pixel
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            const HDC dc = BeginPaint(window, &ps);
+            if (self) {
+                RECT client;
+                GetClientRect(window, &client);
+                Guarded([&] { self->paint(dc, client); });
+            }
+            EndPaint(window, &ps);
+            return 0;
+        }
+        case WM_NCDESTROY:
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            if (self) self->window_ = nullptr;
+            break;
+        default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace kivra::win32

@@ -1,0 +1,39 @@
+// The on-screen volume level as a Win32 window: topmost, never activated, no taskbar button,
+// clicks pass through it, half-transparent where layered windows work, near the bottom of the
+// monitor that holds the foreground window and scaled with that monitor's DPI.
+#pragma once
+
+#include <windows.h>
+
+#include "app/VolumeDisplay.h"
+#include "platform/win32/Handles.h"
+
+namespace kivra::win32 {
+
+class VolumeDisplayWindow : public VolumeSurface {
+public:
+    // The window class, for tools that look for the display.
+    static constexpr const wchar_t* kClassName = L"KivraVolumeDisplay";
+
+    VolumeDisplayWindow() = default;
+    VolumeDisplayWindow(const VolumeDisplayWindow&) = delete;
+    VolumeDisplayWindow& operator=(const VolumeDisplayWindow&) = delete;
+    ~VolumeDisplayWindow() override;
+
+    // The window is made at the first showing and kept: later showings update it in place.
+    void show(const VolumeView& view) override;
+    void hide() override;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    bool create();
+    void place();
+    void paint(HDC target, const RECT& client) const;
+
+    HWND window_ = nullptr;
+    VolumeView view_;
+    int dpi_ = 0;
+    UniqueGdiObject font_;  // made for dpi_
+};
+
+}  // namespace kivra::win32
