@@ -64,6 +64,7 @@ class WinLircStandIn:
         self._changed = threading.Condition(self._lock)
         self._stopping = False
         self.lines_sent = 0
+        self.accepted = 0  # connections accepted since the start
 
     # ---- life cycle -------------------------------------------------------------------------
     def start(self):
@@ -122,6 +123,7 @@ class WinLircStandIn:
             conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             drain = threading.Thread(target=self._drain, args=(conn,), daemon=True)
             with self._lock:
+                self.accepted += 1
                 self._clients.append(conn)
                 self._drains[conn] = drain
                 drain.start()

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Benchmarks of the real Kivra.exe under Wine; prints one table and writes it as JSON.
 
-    python3 bench/wine/kivra_bench.py [--quick] [--json FILE]
+    python3 bench/wine/kivra_bench.py [--quick] [--keystroke-only] [--in-tray] [--json FILE]
+
+--keystroke-only measures button to keystroke alone; --in-tray measures it with Kivra's window
+hidden in the tray.
 
 What is measured, and how:
   * Start-up: Kivra is started several times; its probe (KIVRA_PROBE) marks the entry to WinMain,
@@ -9,7 +12,9 @@ What is measured, and how:
     which under Wine is CLOCK_MONOTONIC_RAW, the clock this script reads too.
   * Button to keystroke: the stand-in writes one line for a user key row (key delay and gap at
     10 ms), stamped just before the write; the key sink stamps the key-down in its low-level
-    hook and sends the stamp back by datagram. Presses are spaced beyond the gap.
+    hook and sends the stamp back by datagram. Presses are spaced beyond the gap. A bare Win32
+    client (tools/bareclient) is measured the same way from its own stand-in, in blocks of 25
+    presses alternating with Kivra's; the probe's marks cut each of Kivra's presses in stages.
   * Burst: 1000 lines in one write, cycling through the 20 bound buttons; the probe tells when
     the last byte was read and the last line handled, and how many lines were dispatched.
   * At rest: the process's CPU time (the kernel's per-process CPU clock), its threads' context
@@ -21,6 +26,7 @@ What is measured, and how:
 Nothing here passes or fails on a figure; an exception means the benchmark itself broke.
 """
 
+import collections
 import json
 import os
 import platform
@@ -38,7 +44,7 @@ import irxevent_reference  # noqa: E402
 import kivra_e2e  # noqa: E402
 from kivra_e2e import MAIN_TITLE, KivraTestCase, wait_until  # noqa: E402
 from timing import now_ns, summary, summary_ms  # noqa: E402
-from winlirc_standin import code_of, format_line  # noqa: E402
+from winlirc_standin import WinLircStandIn, code_of, format_line  # noqa: E402
 
 USER_ROWS = range(25, 45)           # the 20 rows bound to key combinations
 LETTERS = [chr(ord("A") + i) for i in range(20)]
@@ -46,6 +52,9 @@ LATENCY_BUTTON, LATENCY_VK = "K00", ord("A")
 MENU_ITEMS = 1000
 BURST_LINES = 1000
 HANDLING_AFTER_RELEASE_NS = 60_000_000  # the key delay (10 ms), the gap (10 ms) and room for a late Sleep
+BARE_VK = ord("B")                      # the bare client's key: a late key is never taken for Kivra's
+PRESS_BLOCK = 25
+SLOWEST_SHOWN = 8
 
 
 def menu_file(items):
@@ -129,8 +138,11 @@ class Report:
         for row in rows:
             if row[0] == "frequency":
                 frequency = int(row[1])
+        self.occurrences = {}
         for row in rows:
-            if row[0] == "event":
+            if row[0] == "at":
+                self.occurrences.setdefault(row[1], []).append(int(row[3]) * 10**9 // frequency)
+            elif row[0] == "event":
                 count, total, first, last = (int(v) for v in row[2:6])
                 self.events[row[1]] = (count, total, first * 10**9 // frequency, last * 10**9 // frequency)
             elif row[0] == "memory":
@@ -149,6 +161,10 @@ class Report:
 
     def last(self, event):
         return self.events[event][3]
+
+    def first_between(self, event, begin_ns, end_ns):
+        """The time of the event's first kept occurrence in [begin_ns, end_ns), or None."""
+        return next((t for t in self.occurrences.get(event, ()) if begin_ns <= t < end_ns), None)
 
 
 class Bench(KivraTestCase):
@@ -176,6 +192,15 @@ class Bench(KivraTestCase):
                 text = report.read()
             return text if text.endswith("end\n") else None
         return Report(wait_until(whole, 20, interval=0.05, message="the probe's report"))
+
+    def start_bare_client(self, server, vk):
+        """The reference: tools/bareclient, typing vk once per line from its own stand-in."""
+        self.bare_client = self.wine.spawn(["wine", os.path.join(self.wine.tools, "BareClient.exe"), str(server.port),
+                                            str(vk)], os.path.join(self.dir, "bareclient-wine.log"))
+        assert server.wait_for_clients(1, 30), "the bare client did not connect"
+
+    def stop_bare_client(self):
+        self.wine.kill(self.bare_client)
 
     def bind_user_rows(self):
         self.write_bindings({row: "K%02d" % i for i, row in enumerate(USER_ROWS)},
@@ -231,44 +256,85 @@ def key_event(receiver, vk, released, timeout_s):
     return None
 
 
-def measure_latency(bench, receiver, presses, spacing_s):
-    line = format_line(code_of(LATENCY_BUTTON), 0, LATENCY_BUTTON, "BENCH").encode("ascii")
-    latencies, missing = [], 0
-    # Until `presses` are measured: a lost press is counted and replaced (at most a tenth more).
-    while len(latencies) < presses and missing <= presses // 10:
-        written = now_ns()
-        bench.server.send_bytes(line)
-        down = key_event(receiver, LATENCY_VK, False, 1.0)
-        if down is not None:
-            latencies.append(down - written)
-        else:
-            missing += 1
-        # The gap counts from the end of the handling, a key delay after the key's release: the
-        # next press waits for that, however late this one's release came.
-        up = key_event(receiver, LATENCY_VK, True, 1.0) if down is not None else None
-        next_ns = max(written + spacing_s * 1e9, (up if up is not None else now_ns()) + HANDLING_AFTER_RELEASE_NS)
-        time.sleep(max(0.0, (next_ns - now_ns()) / 1e9))
-    drain(receiver)
-    return latencies, missing
+class PressRow:
+    """One client typing one key per line from its own stand-in, all presses in the same run."""
+
+    def __init__(self, name, server, button, vk):
+        self.name, self.server, self.vk = name, server, vk
+        # Two remote names in turn: Kivra's status bar shows each press's "remote->button", so
+        # every press changes it, as presses of different buttons do.
+        self.lines = [format_line(code_of(button), 0, button, remote).encode("ascii") for remote in ("BENCH1", "BENCH2")]
+        self.presses = []  # (written ns, key-down ns or None)
+
+    def next_line(self):
+        return self.lines[len(self.presses) % 2]
+
+    def latencies(self):
+        return [down - written for written, down in self.presses if down is not None]
+
+    def lost(self):
+        return [i for i, (_, down) in enumerate(self.presses) if down is None]
 
 
-def measure_stages(bench, receiver, presses):
-    """Where one press's time goes, from the probe's marks: the line written -> Kivra's read ->
-    the dispatch -> the key-down seen by the sink. One report per press, so fewer presses."""
-    line = format_line(code_of(LATENCY_BUTTON), 0, LATENCY_BUTTON, "STAGES").encode("ascii")
-    stages = {"to_read": [], "read_to_dispatch": [], "dispatch_to_key": []}
-    for _ in range(presses):
-        written = now_ns()
-        bench.server.send_bytes(line)
-        down = key_event(receiver, LATENCY_VK, False, 1.0)
-        report = bench.report()
-        if down is not None:
-            stages["to_read"].append(report.last("read") - written)
-            stages["read_to_dispatch"].append(report.last("dispatch") - report.last("read"))
-            stages["dispatch_to_key"].append(down - report.last("dispatch"))
-        time.sleep(0.05)
+def press_once(row, receiver, spacing_s):
+    line = row.next_line()
+    written = now_ns()
+    row.server.send_bytes(line)
+    down = key_event(receiver, row.vk, False, 1.0)
+    row.presses.append((written, down))
+    # The gap counts from the end of the handling, a key delay after the key's release: the
+    # next press waits for that, however late this one's release came. Both rows keep the rule.
+    up = key_event(receiver, row.vk, True, 1.0) if down is not None else None
+    next_ns = max(written + spacing_s * 1e9, (up if up is not None else now_ns()) + HANDLING_AFTER_RELEASE_NS)
+    time.sleep(max(0.0, (next_ns - now_ns()) / 1e9))
+
+
+def measure_interleaved(rows, receiver, presses, spacing_s):
+    """Blocks of PRESS_BLOCK presses, row after row, until each row has `presses` measured (a
+    lost press is replaced, at most a tenth more): whatever else the machine does falls on both."""
+    while any(len(r.latencies()) < presses and len(r.lost()) <= presses // 10 for r in rows):
+        for row in rows:
+            for _ in range(PRESS_BLOCK):
+                if len(row.latencies()) < presses and len(row.lost()) <= presses // 10:
+                    press_once(row, receiver, spacing_s)
     drain(receiver)
-    return {name: summary_ms(values) for name, values in stages.items()}
+
+
+def kivra_stages(row, report):
+    """Each measured press of Kivra cut at the probe's marks: the line written -> Kivra's loop
+    takes the socket's notice -> the notice reaches the link's handler -> recv done -> the
+    dispatch -> the sink's key-down."""
+    stages = []
+    for index, (written, down) in enumerate(row.presses):
+        if down is None:
+            continue
+        taken = report.first_between("message", written, down)
+        notice = report.first_between("read-notice", written, down)
+        read = report.first_between("read", written, down)
+        dispatch = report.first_between("dispatch", written, down)
+        if None in (taken, notice, read, dispatch):
+            continue
+        stages.append({"press": index, "total": down - written, "to_loop": taken - written,
+                       "loop_to_notice": notice - taken, "recv": read - notice, "own": dispatch - read,
+                       "to_key": down - dispatch})
+    return stages
+
+
+def why_lost(row, index, report, logged_downs):
+    """What became of a press without a key-down: Kivra's probe tells how far its line got."""
+    written = row.presses[index][0]
+    following = row.presses[index + 1][0] if index + 1 < len(row.presses) else written + 1_000_000_000
+    if report is None:
+        return "no key-down within a second (the sink's log holds %d of the row's key-downs, %d measured)" % (
+            logged_downs, len(row.latencies()))
+    if report.first_between("read", written, following) is None:
+        return "Kivra read nothing within a second"
+    if report.first_between("signal", written, following) is None:
+        return "read, but no whole line handled"
+    if report.first_between("dispatch", written, following) is None:
+        return "received, not dispatched: it came within the minimum gap after the previous handling's end"
+    return "dispatched; no key-down reached the sink within a second (its log holds %d key-downs, %d measured)" % (
+        logged_downs, len(row.latencies()))
 
 
 def drain(receiver):
@@ -329,18 +395,20 @@ def measure_rest(bench, seconds, alongside=None):
             "threads": kivra.threads()}
 
 
-def run(quick):
+def run(quick, keystroke_only=False, in_tray=False):
     presses = 50 if quick else 500
     rest_s = 5 if quick else 60
     starts = 1 if quick else 5
     spacing_s = 0.05
-    results = {"when": time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()), "quick": quick,
+    results = {"when": time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()), "quick": quick, "in_tray": in_tray,
                "machine": machine(), "presses": presses, "rest_s": rest_s}
     bench = Bench()
     bench.setUp()
     try:
         bench.bind_user_rows()
-        results["startup"], memory_plain = measure_startups(bench, starts)
+        memory_plain = None
+        if not keystroke_only:
+            results["startup"], memory_plain = measure_startups(bench, starts)
 
         bench.fast_settings(menu=True)
         bench.server.start()
@@ -354,16 +422,45 @@ def run(quick):
             receiver.bind(("127.0.0.1", 0))
             bench.start_key_sink(udp_port=receiver.getsockname()[1])
             bench.warm_up()
+            if in_tray:  # Kivra's everyday state: the window hidden, the icon in the tray
+                bench.win_control("sysmin", MAIN_TITLE)
+                bench.wait_visible(False)
+                bench.focus_key_sink()
             drain(receiver)
-            before = bench.report()
-            latencies, missing = measure_latency(bench, receiver, presses, spacing_s)
-            after = bench.report()
-            # A press without its key-down: dispatched by Kivra or not, and in the sink's log or not.
-            results["latency"] = dict(summary_ms(latencies), missing=missing,
-                                      signals=after.count("signal") - before.count("signal"),
-                                      dispatched=after.count("dispatch") - before.count("dispatch"),
-                                      logged=sum(1 for e in bench.keys() if e.vk == LATENCY_VK and e.down))
-            results["stages"] = measure_stages(bench, receiver, 5 if quick else 30)
+            bare_server = WinLircStandIn(kivra_e2e.free_port()).start()
+            try:
+                bench.start_bare_client(bare_server, BARE_VK)
+                kivra_row = PressRow("Kivra", bench.server, LATENCY_BUTTON, LATENCY_VK)
+                bare_row = PressRow("bare client", bare_server, LATENCY_BUTTON, BARE_VK)
+                before = bench.report()
+                processes = {"kivra": ProcessView(bench.kivra.pid), "bare": ProcessView(bench.bare_client.pid)}
+                cpu_before = {name: view.cpu_ns() for name, view in processes.items()}
+                measure_interleaved([kivra_row, bare_row], receiver, presses, spacing_s)
+                # The processor time each spent per press, its own work and Wine's in its process.
+                cpu_per_press = {name: (view.cpu_ns() - cpu_before[name]) / 1e6 / len(row.presses)
+                                 for (name, view), row in zip(processes.items(), (kivra_row, bare_row))}
+            finally:
+                bench.stop_bare_client()
+                bare_server.stop()
+            report = bench.report()
+            # Whatever else woke Kivra's loop during the run shows beside its one notice per press.
+            results["kivra_loop"] = {name: report.count(name) - before.count(name) - (name == "message")
+                                     for name in ("message", "timer", "read-notice", "read", "signal", "dispatch")}
+            results["kivra_loop"]["lines"] = len(kivra_row.presses)
+            results["cpu_ms_per_press"] = cpu_per_press
+            logged = collections.Counter(e.vk for e in bench.keys() if e.down)
+            results["latency"] = dict(summary_ms(kivra_row.latencies()), missing=len(kivra_row.lost()),
+                                      lost=[why_lost(kivra_row, i, report, logged[LATENCY_VK])
+                                            for i in kivra_row.lost()])
+            results["bare"] = dict(summary_ms(bare_row.latencies()), missing=len(bare_row.lost()),
+                                   lost=[why_lost(bare_row, i, None, logged[BARE_VK]) for i in bare_row.lost()])
+            stages = kivra_stages(kivra_row, report)
+            results["stages"] = {name: summary_ms(p[name] for p in stages)
+                                 for name in ("to_loop", "loop_to_notice", "recv", "own", "to_key")}
+            results["slowest"] = [{k: (v / 1e6 if k != "press" else v) for k, v in p.items()}
+                                  for p in sorted(stages, key=lambda p: -p["total"])[:SLOWEST_SHOWN]]
+            if keystroke_only:
+                return results
             results["burst"] = measure_burst(bench, receiver)
             results["memory"]["after the burst"] = results["burst"].pop("memory")
         # What any program costs under Wine: a window of class LightAlloyFront and nothing else.
@@ -421,22 +518,46 @@ def table(r):
             out.append("%-52s %8.3f %8.3f %8.3f %8.3f %8.3f  %s" % (name, s["median"], s["p95"], s["p99"], s["min"],
                                                                     s["max"], unit))
 
-    lat, ref = r["latency"], r["reference"]
-    stats_row("Button to keystroke, Kivra (%d presses, %d lost)" % (lat["n"], lat["missing"]), lat)
-    if lat["missing"]:
-        out.append("  of %d presses Kivra received %d and dispatched %d; the sink's log holds %d key-downs" % (
-            lat["n"] + lat["missing"], lat["signals"], lat["dispatched"], lat["logged"]))
-    if "median" in ref:
+    lat, bare, ref = r["latency"], r["bare"], r.get("reference")
+    stats_row("Button to keystroke, Kivra%s (%d presses, %d lost)" % (" in the tray" if r.get("in_tray") else "",
+                                                                    lat["n"], lat["missing"]), lat)
+    stats_row("Button to keystroke, bare Win32 client (%d presses, %d lost)" % (bare["n"], bare["missing"]), bare)
+    out.append("%-52s %8.2f %8.2f %8.2f %8s %8.2f" % ("  ratio Kivra / bare client", lat["median"] / bare["median"],
+                                                      lat["p95"] / bare["p95"], lat["p99"] / bare["p99"], "",
+                                                      lat["max"] / bare["max"]))
+    out.append("  (the two interleaved in blocks of %d presses: the same stand-in line, key sink and machine)"
+               % PRESS_BLOCK)
+    for name, row in (("Kivra", lat), ("bare client", bare)):
+        for why in row["lost"]:
+            out.append("  lost, %s: %s" % (name, why))
+    loop = r["kivra_loop"]
+    out.append("  Kivra's loop meanwhile: %d lines sent, %d messages (%d timer ticks), %d read notices, %d reads, "
+               "%d signals, %d dispatches" % (loop["lines"], loop["message"], loop["timer"], loop["read-notice"],
+                                              loop["read"], loop["signal"], loop["dispatch"]))
+    cpu = r["cpu_ms_per_press"]
+    out.append("  processor time per press: Kivra %.3f ms, the bare client %.3f ms" % (cpu["kivra"], cpu["bare"]))
+    if ref and "median" in ref:
         stats_row("Button to keystroke, irxevent (%d presses, %d lost)" % (ref["n"], ref["missing"]), ref)
         out.append("%-52s %8.2f %8.2f %8.2f" % ("  ratio Kivra / irxevent", lat["median"] / ref["median"],
                                                  lat["p95"] / ref["p95"], lat["p99"] / ref["p99"]))
-    else:
+    elif ref is not None:
         out.append("  irxevent reference not measured: %s" % ref.get("error", "?"))
 
-    for name, label in (("to_read", "line written to Kivra's read"),
-                        ("read_to_dispatch", "read to dispatch (framing, parsing, gates)"),
-                        ("dispatch_to_key", "dispatch to the sink's key-down")):
-        stats_row("  stage (%d presses): %s" % (r["stages"][name]["n"], label), r["stages"][name])
+    for name, label in (("to_loop", "line written to Kivra's loop taking the notice"),
+                        ("loop_to_notice", "the loop to the link's handler"),
+                        ("recv", "the notice to the bytes read (recv)"),
+                        ("own", "read to dispatch (framing, parsing, gates)"),
+                        ("to_key", "dispatch to the sink's key-down")):
+        if r["stages"][name]:
+            stats_row("  stage (%d presses): %s" % (r["stages"][name]["n"], label), r["stages"][name])
+    if r["slowest"]:
+        out.append("  Kivra's slowest presses, ms: total = to loop + to handler + recv + own + to key")
+        for p in r["slowest"]:
+            out.append("    press %4d: %8.3f = %8.3f + %6.3f + %6.3f + %6.3f + %8.3f" % (
+                p["press"], p["total"], p["to_loop"], p["loop_to_notice"], p["recv"], p["own"], p["to_key"]))
+
+    if "startup" not in r:  # --keystroke-only
+        return "\n".join(out)
 
     def column(key):
         return summary(run[key] for run in r["startup"])
@@ -471,7 +592,7 @@ def table(r):
 def main():
     quick = "--quick" in sys.argv
     json_path = sys.argv[sys.argv.index("--json") + 1] if "--json" in sys.argv else None
-    results = run(quick)
+    results = run(quick, keystroke_only="--keystroke-only" in sys.argv, in_tray="--in-tray" in sys.argv)
     print(table(results))
     if json_path:
         with open(json_path, "w") as out:

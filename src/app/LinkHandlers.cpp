@@ -45,6 +45,7 @@ void TForm1::ClientSocket1Error(SocketErrorKind, int code) {
 }
 
 void TForm1::ClientSocket1Read() {
+    platform_.probe.mark("read-notice");
     std::string text;
     try {
         text = ClientSocket1.receiveText();

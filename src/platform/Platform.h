@@ -190,7 +190,8 @@ public:
     // Registers for notifications and issues a non-blocking connect. 0 when the attempt is under
     // way (its outcome comes through onSocketConnect), else the platform's error code.
     virtual int connect(const std::string& dottedAddress, std::uint16_t port) = 0;
-    // Appends every byte waiting to out. 0 on success (also when nothing waits), else the error code.
+    // Appends the bytes waiting to out; bytes that arrive meanwhile bring another onSocketRead.
+    // 0 on success (also when nothing waits), else the error code.
     virtual int receive(std::string& out) = 0;
 };
 

@@ -9,13 +9,14 @@
 //
 // Commands: find-title T, find-class C, wait-title T MS, ping T MS, post T MESSAGE-NAME, find-child T TEXT, title T, click T TEXT,
 // checked T TEXT, check T TEXT 0|1, status T, tab T TEXT, tab-selected T, children T,
-// client-size T, close T, sysmin T, visible T, foreground T, get-foreground, rect T,
+// client-size T, close T, sysmin T, visible T, visible-class C, foreground T, get-foreground, rect T,
 // tray-callback T LPARAM, key VK, select-grid T ROW COL, menu-popup-items, dialogs,
 // dialog-click TEXT BUTTON, combo-items T, combo-select T INDEX, text-extents T,
 // text-extents-at T HEIGHT, focused T, key-chord MODIFIER-VK VK, dpi-changed T DPI,
 // end-session T, watch-class C MS READY-FILE.
 //
-// Windows are named by title (whole title, letter case ignored, hidden windows too); controls
+// Windows are named by title (whole title, letter case ignored, hidden windows too; of two
+// windows with one title Kivra's, of class KivraForm, is taken); controls
 // inside them by their text. Messages that carry pointers are given memory in the target
 // process (VirtualAllocEx) and read back with ReadProcessMemory, because Windows copies the
 // data of messages between processes only below WM_USER, not for common controls. Clicks are sent with a time limit: a click
@@ -108,7 +109,11 @@ private:
 };
 
 // ---- finding windows -----------------------------------------------------------------------
-HWND FindTopLevel(const std::wstring& title) { return FindWindowW(nullptr, title.c_str()); }
+// Kivra's own window first: another program's window may bear the same title.
+HWND FindTopLevel(const std::wstring& title) {
+    if (HWND kivra = FindWindowW(L"KivraForm", title.c_str())) return kivra;
+    return FindWindowW(nullptr, title.c_str());
+}
 
 HWND RequireTopLevel(const std::wstring& title) {
     HWND window = FindTopLevel(title);
@@ -671,6 +676,12 @@ const Command kCommands[] = {
     {L"sysmin", 1,
      [](const Args& a) { return Line(SendWithLimit(RequireTopLevel(a[0]), WM_SYSCOMMAND, SC_MINIMIZE, 0)); }},
     {L"visible", 1, [](const Args& a) { return Flag(IsWindowVisible(RequireTopLevel(a[0]))); }},
+    {L"visible-class", 1,
+     [](const Args& a) {
+         HWND window = FindWindowW(a[0].c_str(), nullptr);
+         if (!window) throw UsageError{"no window of class " + Utf8(a[0])};
+         return Flag(IsWindowVisible(window));
+     }},
     {L"foreground", 1, Foreground},
     {L"get-foreground", 0,
      [](const Args&) {

@@ -7,6 +7,7 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/win32/DirectoryListing.h"
+#include "app/win32/OneInstance.h"
 #include "app/win32/VolumeDisplayWindow.h"
 #include "platform/win32/ComApartment.h"
 #include "platform/win32/SystemLibraries.h"
@@ -16,15 +17,6 @@
 #include "toolkit/win32/Win32Toolkit.h"
 
 namespace {
-
-// A running instance (shown or in the tray; any window titled so counts) is brought to view
-// and this start ends without touching anything.
-bool ShowRunningInstance() {
-    const HWND existing = FindWindowW(nullptr, L"Kivra 0.91 beta");
-    if (!existing) return false;
-    ShowWindow(existing, SW_SHOW);
-    return true;
-}
 
 // Start-up runs outside any window procedure: its failures are reported here, and start-up
 // goes on with the next step.
@@ -42,9 +34,13 @@ void RunReported(kivra::Platform& platform, Step step) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     // Before any DLL outside the known ones is loaded: none may come from the program's folder.
     kivra::win32::RestrictLibrarySearch();
+
+    // A start that is not the session's one instance has shown the running one: it ends here,
+    // before anything is created, read or written.
+    if (!kivra::win32::TakeTheSession()) return 0;
+
     kivra::win32::Win32Probe probe;
     probe.mark("start");
-    if (ShowRunningInstance()) return 0;
 
     // COM for the folder chooser and the audio endpoint, entered before the services that use
     // it and left after them.

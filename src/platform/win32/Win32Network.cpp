@@ -38,12 +38,16 @@ public:
         return 0;
     }
 
+    // Reads until a read comes back short: a last read only to learn that nothing more waits
+    // would cost every press another trip through the system (under Wine, the wineserver, where
+    // a busy machine can hold it for milliseconds). Bytes that arrive later bring another notice.
     int receive(std::string& out) override {
         char chunk[4096];
         for (;;) {
             const int got = recv(socket_.get(), chunk, sizeof chunk, 0);
             if (got > 0) {
                 out.append(chunk, static_cast<std::size_t>(got));
+                if (got < static_cast<int>(sizeof chunk)) return 0;
                 continue;
             }
             if (got == 0) return 0;  // closed in order; the close notification follows

@@ -25,6 +25,9 @@ void AppendLine(std::string& text, const char* format, auto... values) {
     if (length > 0) text.append(line, static_cast<std::size_t>(length) < sizeof line ? length : sizeof line - 1);
 }
 
+// How many occurrences of each event are kept with their times.
+constexpr std::size_t kRecentOccurrences = 2048;
+
 }  // namespace
 
 Win32Probe::Win32Probe() {
@@ -42,6 +45,11 @@ void Win32Probe::mark(const char* event, std::uint64_t amount) {
     if (tally.count++ == 0) tally.first = now;
     tally.last = now;
     tally.sum += amount;
+    const Occurrence occurrence{now, amount};
+    if (tally.recent.size() < kRecentOccurrences)
+        tally.recent.push_back(occurrence);
+    else
+        tally.recent[(tally.count - 1) % kRecentOccurrences] = occurrence;
 }
 
 void Win32Probe::observe(const MSG& message) {
@@ -52,13 +60,22 @@ void Win32Probe::observe(const MSG& message) {
 }
 
 // One line per event: "event count sum first last", the times in performance-counter units;
-// then the frequency, and the process's memory and processor time as Windows reports them.
+// one line per kept occurrence: "at event amount time", oldest first; then the frequency, and the process's memory and processor time as Windows reports them.
 void Win32Probe::writeReport() const {
     std::string text;
     for (const auto& [event, tally] : tallies_)
         AppendLine(text, "event %s %llu %llu %lld %lld\n", event.c_str(), static_cast<unsigned long long>(tally.count),
                    static_cast<unsigned long long>(tally.sum), static_cast<long long>(tally.first),
                    static_cast<long long>(tally.last));
+    for (const auto& [event, tally] : tallies_) {
+        const std::size_t kept = tally.recent.size();
+        const std::size_t oldest = kept < kRecentOccurrences ? 0 : tally.count % kRecentOccurrences;
+        for (std::size_t i = 0; i < kept; ++i) {
+            const Occurrence& occurrence = tally.recent[(oldest + i) % kept];
+            AppendLine(text, "at %s %llu %lld\n", event.c_str(), static_cast<unsigned long long>(occurrence.amount),
+                       static_cast<long long>(occurrence.at));
+        }
+    }
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     AppendLine(text, "frequency %lld\n", static_cast<long long>(frequency.QuadPart));

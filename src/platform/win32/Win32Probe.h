@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -23,11 +24,18 @@ public:
     void observe(const MSG& message);
 
 private:
+    struct Occurrence {
+        std::int64_t at = 0;  // performance counter
+        std::uint64_t amount = 0;
+    };
     struct Tally {
         std::uint64_t count = 0;
         std::uint64_t sum = 0;
         std::int64_t first = 0;  // performance counter
         std::int64_t last = 0;
+        // The latest occurrences, oldest overwritten first: a benchmark matches each of its
+        // presses with its read and its dispatch after a run of hundreds.
+        std::vector<Occurrence> recent;
     };
     void writeReport() const;
 

@@ -20,7 +20,6 @@ using kivra::win32::Wide;
 
 namespace {
 
-constexpr wchar_t kFormClass[] = L"KivraForm";
 // Posted by the first show: the form's first activation is handled after its onShow.
 constexpr UINT kDeferredActivation = WM_APP + 1;
 #ifndef WM_DPICHANGED
@@ -56,9 +55,9 @@ void Attach(FormWindow& form, Control& control, HWND container, Rect at) {
 
 FormWindow::FormWindow(Form& form, HWND owner, FormRole role)
     : form_(form), role_(role), dpi_(SystemDpi()), guiFont_(CreateMessageFont(dpi_)) {
-    RegisterWindowClass(kFormClass, &FormWindow::procedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    RegisterWindowClass(kFormWindowClass, &FormWindow::procedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     // The pages and frames inside are walked by Tab as part of this window.
-    CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, Wide(form.title()).c_str(), FormWindowStyle(form.style()), 0, 0,
+    CreateWindowExW(WS_EX_CONTROLPARENT, kFormWindowClass, Wide(form.title()).c_str(), FormWindowStyle(form.style()), 0, 0,
                     0, 0, owner, nullptr, GetModuleHandleW(nullptr), this);
     if (!window_) return;
     const int actual = WindowDpi(window_);
@@ -294,7 +293,7 @@ void FormWindow::close() {
 FormWindow* FormWindow::of(HWND window) {
     HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
     wchar_t className[32] = {};
-    if (!root || !GetClassNameW(root, className, 32) || lstrcmpW(className, kFormClass) != 0) return nullptr;
+    if (!root || !GetClassNameW(root, className, 32) || lstrcmpW(className, kFormWindowClass) != 0) return nullptr;
     return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(root, GWLP_USERDATA));
 }
 

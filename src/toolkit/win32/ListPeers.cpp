@@ -46,16 +46,24 @@ StatusBarPeer::~StatusBarPeer() {
 
 void StatusBarPeer::sync() {
     syncVisibility();
-    if (textsPending_) return;
-    textsPending_ = PostMessageW(window_, kApplyTextsMessage, 0, 0) != FALSE;
-    if (!textsPending_) applyTexts();
+    textsStale_ = true;
+    // Off screen (the window in the tray) the texts wait until the bar is painted or read: a
+    // press then costs no trip through the message queue before its key is typed.
+    if (applyPosted_ || !IsWindowVisible(window_)) return;
+    applyPosted_ = PostMessageW(window_, kApplyTextsMessage, 0, 0) != FALSE;
+    if (!applyPosted_) applyTexts();
 }
 
+// Only the panels whose texts changed: each text given repaints its panel, and a press changes
+// one panel of three.
 void StatusBarPeer::applyTexts() {
-    textsPending_ = false;
-    for (std::size_t i = 0; i < bar_.panelWidths().size(); ++i) {
-        const std::wstring text = Wide(bar_.panel(static_cast<int>(i)));
-        SendMessageW(window_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(text.c_str()));
+    textsStale_ = false;
+    appliedTexts_.resize(bar_.panelWidths().size());
+    for (std::size_t i = 0; i < appliedTexts_.size(); ++i) {
+        const std::string& text = bar_.panel(static_cast<int>(i));
+        if (appliedTexts_[i] == text) continue;
+        appliedTexts_[i] = text;
+        SendMessageW(window_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(Wide(text).c_str()));
     }
 }
 
@@ -67,12 +75,14 @@ LRESULT CALLBACK StatusBarPeer::subclass(HWND window, UINT message, WPARAM wPara
                                          DWORD_PTR self) {
     auto* peer = reinterpret_cast<StatusBarPeer*>(self);
     if (message == kApplyTextsMessage) {
-        if (peer->textsPending_) peer->applyTexts();
+        peer->applyPosted_ = false;
+        if (peer->textsStale_) peer->applyTexts();
         return 0;
     }
-    const bool readsText = message == SB_GETTEXTW || message == SB_GETTEXTA || message == SB_GETTEXTLENGTHW ||
-                           message == SB_GETTEXTLENGTHA || message == WM_GETTEXT || message == WM_GETTEXTLENGTH;
-    if (readsText && peer->textsPending_) peer->applyTexts();
+    const bool showsText = message == SB_GETTEXTW || message == SB_GETTEXTA || message == SB_GETTEXTLENGTHW ||
+                           message == SB_GETTEXTLENGTHA || message == WM_GETTEXT || message == WM_GETTEXTLENGTH ||
+                           message == WM_PAINT;
+    if (showsText && peer->textsStale_) peer->applyTexts();
     if (peer->form_.scheme()) {
         if (message == WM_ERASEBKGND) return 1;
         if (message == WM_PAINT) {

@@ -14,7 +14,8 @@ namespace kivra::ui::win32 {
 // The bar repaints at once for every text it is given, so a burst of lines from WinLIRC would
 // paint the last-command panel once per line, about 1.8 ms each under Wine. The texts therefore
 // go to the bar from a posted message, once the handler that set them has run; anyone who asks
-// the bar for a text meanwhile gets the new one.
+// the bar for a text meanwhile gets the new one. While the bar is not on screen nothing is
+// posted: the texts go to it when it is painted or read.
 class StatusBarPeer : public ChildPeer {
 public:
     StatusBarPeer(FormWindow& form, StatusBar& bar, HWND container);
@@ -30,7 +31,9 @@ private:
     void applyTexts();
     void paint();
     StatusBar& bar_;
-    bool textsPending_ = false;
+    bool textsStale_ = false;   // the bar's texts changed since they were last applied
+    bool applyPosted_ = false;  // a message to apply them is on its way
+    std::vector<std::string> appliedTexts_;  // what the bar holds
 };
 
 // Rebuilt from the control's nodes at every sync; every node shown expanded.

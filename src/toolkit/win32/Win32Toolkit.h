@@ -11,6 +11,10 @@
 
 namespace kivra::ui::win32 {
 
+// The window class of every form: with the title it tells this program's main window from
+// another program's window that bears the same title.
+inline constexpr wchar_t kFormWindowClass[] = L"KivraForm";
+
 // Which part a form plays in the program's life: destroying the main form ends the message loop.
 enum class FormRole { Main, Secondary };
 
