@@ -35,7 +35,7 @@ void BindingFilesLoad(benchmark::State& state) {
 BENCHMARK(BindingFilesLoad)->Unit(benchmark::kMicrosecond);
 
 // Damaged files: both 10 MB of one character, in one line or all line ends. The files are
-// read whole, which the peak heap shows.
+// read in pieces and only the table's lines are kept, which the peak heap shows.
 void DamagedBindingFiles(benchmark::State& state, char fill) {
     Rig rig;
     for (const char* name : kBindingFiles) rig.fake.files.contents[rig.fake.files.directory + name] = std::string(10 << 20, fill);

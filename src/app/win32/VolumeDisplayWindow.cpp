@@ -173,11 +173,7 @@ void VolumeDisplayWindow::paint(HDC target, const RECT& client) const {
 }
 
 LRESULT CALLBACK VolumeDisplayWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<VolumeDisplayWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = ui::win32::WindowOwner<VolumeDisplayWindow>(window, message, lParam);
     switch (message) {
         case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
         case WM_NCHITTEST: return HTTRANSPARENT;

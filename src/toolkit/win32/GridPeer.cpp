@@ -279,14 +279,9 @@ LRESULT GridPeer::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK GridPeer::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        auto* peer = static_cast<GridPeer*>(creation->lpCreateParams);
-        peer->window_ = window;  // messages arrive before CreateWindowEx returns
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
-    }
-    auto* peer = reinterpret_cast<GridPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* peer = WindowOwner<GridPeer>(window, message, lParam);
     if (!peer) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCCREATE) peer->window_ = window;  // before CreateWindowEx returns it
     LRESULT result = 0;
     if (!Guarded([&] { result = peer->handleMessage(message, wParam, lParam); })) return 0;
     return result;

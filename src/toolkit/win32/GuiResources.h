@@ -27,6 +27,19 @@ HICON CreateProgramIcon(int size);
 // Registers a window class once per process; the background brush may be null.
 void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background, UINT style = 0);
 
+// The object a window of such a class belongs to: given as CreateWindowEx's last argument, kept
+// in the window's user data from WM_NCCREATE on (messages arrive before CreateWindowEx returns).
+// Null for the few messages that come before WM_NCCREATE.
+template <class Owner>
+Owner* WindowOwner(HWND window, UINT message, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* owner = static_cast<Owner*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
+        return owner;
+    }
+    return reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
 // Switches visual styles off for a control (the scheme's colours are then honoured) or back on.
 void SetThemed(HWND control, bool themed);
 

@@ -243,11 +243,7 @@ void PagePeer::showAsActive(bool active) {
 }
 
 LRESULT CALLBACK PagePeer::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    auto* page = reinterpret_cast<PagePeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* page = WindowOwner<PagePeer>(window, message, lParam);
     if (page) {
         if (message == WM_ERASEBKGND) {
             page->form_.paintBackground(window, reinterpret_cast<HDC>(wParam));
