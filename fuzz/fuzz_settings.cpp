@@ -36,6 +36,9 @@ struct Model {
         return ModelInteger(profile.readString("Kivra.ini", "Common", key, "")).value_or(fallback);
     }
     bool boolean(const char* key, bool fallback) { return integer(key, fallback) != 0; }
+    bool interfaceBoolean(const char* key, bool fallback) {
+        return ModelInteger(profile.readString("Kivra.ini", "Interface", key, "")).value_or(fallback) != 0;
+    }
     int field(const char* key, long long fallback, long long low, long long high) {
         return static_cast<int>(std::clamp(integer(key, fallback), low, high));
     }
@@ -46,7 +49,7 @@ struct Model {
 
 // Everything LoadConfiguration sets, in one comparable record.
 struct Loaded {
-    bool lightAlloy, startInTray, setupMode, startWinLirc, tryConnect, autoStart, active, skinned;
+    bool lightAlloy, startInTray, setupMode, startWinLirc, tryConnect, autoStart, active, skinned, volumeDisplay;
     int tryPeriod, gap, keyDelay;
     std::string path, port, menuPath, skinDirectory, skinName;
     bool operator==(const Loaded&) const = default;
@@ -55,7 +58,8 @@ struct Loaded {
 Loaded Snapshot(kivra::TForm1& form) {
     return Loaded{form.sCheckBox6.checked(), form.sCheckBox2.checked(), form.sCheckBox1.checked(),
                   form.sCheckBox4.checked(), form.sCheckBox5.checked(), form.sCheckBox3.checked(),
-                  form.activeFlag(),         form.sCheckBox7.checked(), form.sSpinEdit1.value(),
+                  form.activeFlag(),         form.sCheckBox7.checked(), form.sCheckBox8.checked(),
+                  form.sSpinEdit1.value(),
                   form.sSpinEdit2.value(),   form.sSpinEdit3.value(),   form.sEdit1.text(),
                   form.sEdit2.text(),        form.sOpenDialog1.fileName, form.skins().directory(),
                   form.skins().name()};
@@ -68,12 +72,13 @@ bool QuotedOrPadded(const std::string& value) {
 
 constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\Kivra";
 
-// A TCP port: one to five digits, 1 to 65535.
+// A TCP port: digits naming 1 to 65535, leading zeros and all.
 std::optional<int> ModelPort(const std::string& text) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const int port = std::stoi(text);
-    if (port < 1 || port > 65535) return std::nullopt;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const std::size_t first = text.find_first_not_of('0');
+    if (first == std::string::npos || text.size() - first > 5) return std::nullopt;
+    const int port = std::stoi(text.substr(first));
+    if (port > 65535) return std::nullopt;
     return port;
 }
 
@@ -117,6 +122,7 @@ Loaded LoadAndCheck(kivra::testing::TestMainWindow& window, const std::string& t
     Check(loaded.autoStart == model.boolean("AutoStart", false));
     Check(loaded.active == model.boolean("isActive", true));
     Check(loaded.skinned == model.boolean("isSkinned", true));
+    Check(loaded.volumeDisplay == model.interfaceBoolean("VolumeOSD", true));
     Check(loaded.tryPeriod == model.field("TryPeriod", 5, 5, 60));
     Check(loaded.gap == model.field("SignalTimeOut", 100, 10, 10000));
     Check(loaded.keyDelay == model.field("KeyboardDelay", 100, 10, 10000));
@@ -155,9 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     first.form->SaveConfiguration();
     const std::vector<std::string> writes = first.Calls("WritePrivateProfileString(");
-    Check(writes.size() == 16);
+    Check(writes.size() == 17);
     Check(writes.front().rfind("WritePrivateProfileString(Kivra.ini,Common,SleepIfLightAlloy,", 0) == 0);
-    Check(writes.back().rfind("WritePrivateProfileString(Kivra.ini,Interface,Skin,", 0) == 0);
+    Check(writes.back().rfind("WritePrivateProfileString(Kivra.ini,Interface,VolumeOSD,", 0) == 0);
 
     // A second start from the file the first one saved.
     kivra::testing::TestMainWindow second;
