@@ -2,7 +2,6 @@
 // active button, the retry timer, the port and the launch of WinLIRC at start-up.
 #include "app/TForm1.h"
 
-#include <algorithm>
 
 #include "toolkit/ErrorReport.h"
 
@@ -11,11 +10,8 @@ namespace {
 
 constexpr char kBackspace = 8;
 
-// The retry period in seconds as a timer interval; it must not wrap around.
-unsigned RetryInterval(int seconds) {
-    constexpr long long kLongestInterval = 0x7FFFFFFF;  // the longest a Windows timer waits
-    return static_cast<unsigned>(std::clamp(seconds * 1000LL, 0LL, kLongestInterval));
-}
+// The retry period in seconds (the field's 5 to 60, whatever is typed) as a timer interval.
+unsigned RetryInterval(const ui::SpinEdit& period) { return static_cast<unsigned>(period.value()) * 1000u; }
 
 }  // namespace
 
@@ -110,7 +106,7 @@ void TForm1::sCheckBox5Click() {
 
 // The fields give only values within their ranges, also while a number typed beyond them
 // stands in the field: a key delay of nine digits would let one key press sleep for days.
-void TForm1::sSpinEdit1Change() { Timer1.setInterval(RetryInterval(sSpinEdit1.value())); }
+void TForm1::sSpinEdit1Change() { Timer1.setInterval(RetryInterval(sSpinEdit1)); }
 
 void TForm1::sSpinEdit2Change() { reception_.minimumGap = sSpinEdit2.value(); }
 
@@ -129,7 +125,7 @@ void TForm1::StartWinLirc() {
 }
 
 void TForm1::SetUpRetryTimer() {
-    Timer1.setInterval(RetryInterval(sSpinEdit1.value()));
+    Timer1.setInterval(RetryInterval(sSpinEdit1));
     ArmRetryTimer();
 }
 

@@ -27,27 +27,14 @@ void TForm1::setAboutWindow(TForm2& about) {
     about.sLabel8.onClick = [this] { OpenMenuFile(); };
 }
 
-// The per-user folder holds the settings (and the bindings of a copy in a folder its user may
-// not write); without one the settings are a bare name, kept in the Windows directory.
-std::string TForm1::SettingsFolder() {
-    std::string folder = FilePlaces(platform_.files).userFolder();
-    if (folder.empty()) return platform_.shell.specialFolderPath(handle(), kCsidlWindows);
-    folder.pop_back();  // a backslash before the closing quote would escape it on a command line
-    return folder;
-}
-
-std::string TForm1::MenuFileInUse() {
-    const std::string file = FilePlaces(platform_.files).menuFile(sOpenDialog1.fileName);
-    const bool hasFolder = file.find_first_of("\\/:") != std::string::npos;
-    return hasFolder ? file : platform_.shell.specialFolderPath(handle(), kCsidlWindows) + "\\" + file;
-}
-
 void TForm1::OpenSettingsFolder() {
-    platform_.shell.execute(handle(), "open", "explorer.exe", "\"" + SettingsFolder() + "\"", "", kSwShowNormal);
+    const std::string folder = FilePlaces(platform_.files).settingsFolder();
+    platform_.shell.execute(handle(), "open", "explorer.exe", "\"" + folder + "\"", "", kSwShowNormal);
 }
 
 void TForm1::OpenMenuFile() {
-    platform_.shell.execute(handle(), "open", "notepad.exe", "\"" + MenuFileInUse() + "\"", "", kSwShowNormal);
+    const std::string file = FilePlaces(platform_.files).menuFilePath(sOpenDialog1.fileName);
+    platform_.shell.execute(handle(), "open", "notepad.exe", "\"" + file + "\"", "", kSwShowNormal);
 }
 
 // Start-up, in this order. The window exists already (realised before this runs), so the

@@ -54,11 +54,6 @@ public:
     // The about window, shown by "Помощь" and painted by the skin engine like this one; its
     // links open the settings folder and the menu file in use.
     void setAboutWindow(TForm2& about);
-    // The folder that holds the settings file (and, with it, where the user looks for the
-    // program's own files), with no trailing separator.
-    std::string SettingsFolder();
-    // The menu file in use as a full path: a bare name is where the profile service looks.
-    std::string MenuFileInUse();
     void OpenSettingsFolder();  // in Explorer
     void OpenMenuFile();        // in Notepad
     // The message Explorer broadcasts when the taskbar comes back ("TaskbarCreated"); the

@@ -84,4 +84,16 @@ std::string FilePlaces::menuFile(const std::string& name) {
     return name;
 }
 
+std::string FilePlaces::menuFilePath(const std::string& name) {
+    const std::string file = menuFile(name);
+    return IsBareName(file) ? files_.windowsDirectory() + file : file;
+}
+
+std::string FilePlaces::settingsFolder() {
+    std::string folder = userFolder();
+    if (folder.empty()) folder = files_.windowsDirectory();
+    if (!folder.empty()) folder.pop_back();
+    return folder;
+}
+
 }  // namespace kivra

@@ -43,6 +43,14 @@ public:
     // A bare menu file name is looked for in the per-user folder first; otherwise the name is
     // given to the profile service as it is (a bare name: the Windows directory).
     std::string menuFile(const std::string& name);
+    // The same as a full path, for showing the file to the user: a bare name that is not in the
+    // per-user folder is where the profile service keeps it, the Windows directory.
+    std::string menuFilePath(const std::string& name);
+
+    // The folder to show the user as where the program keeps its files: the per-user folder,
+    // else the Windows directory; no trailing separator (before a closing quote on a command
+    // line it would escape the quote).
+    std::string settingsFolder();
 
 private:
     Files& files_;

@@ -29,6 +29,5 @@ inline constexpr std::uintptr_t kScMonitorPower = 0xF170;
 // Special folders (CSIDL_*).
 inline constexpr int kCsidlDesktop = 0;   // "Мой компьютер"
 inline constexpr int kCsidlPersonal = 5;  // "Мои документы"
-inline constexpr int kCsidlWindows = 0x24;  // the Windows directory
 
 }  // namespace kivra

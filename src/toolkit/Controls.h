@@ -95,13 +95,13 @@ public:
     void click();  // the user's click, or a click performed by the program
 };
 
-// A check box runs its click action whenever its state changes, also when the program sets it.
 // The program's icon, drawn at the size of its bounds.
 class Image : public Control {
 public:
     Image(std::string name, Control* parent, Rect bounds);
 };
 
+// A check box runs its click action whenever its state changes, also when the program sets it.
 class CheckBox : public Control {
 public:
     CheckBox(std::string name, Control* parent, Rect bounds, const std::string& caption, bool checked);

@@ -484,7 +484,7 @@ TEST_F(MainWindowTest, HelpShowsTheAboutWindowWhichOkAndCloseHide) {
 // The about window's links lead to the user's own files: the folder of the settings in
 // Explorer, the menu file in use in Notepad (a bare name where the profile service finds it).
 TEST_F(MainWindowTest, AboutLinksOpenTheSettingsFolderAndTheMenuFileInUse) {
-    fake.shell.folders[kCsidlWindows] = "C:\\WINDOWS";
+    fake.files.windowsFolder = "C:\\WINDOWS\\";
     const struct { std::string menuPath; std::string opened; } cases[] = {
         {"", "\"C:\\WINDOWS\\Kivra.mnu\""},
         {"MyMenu.mnu", "\"C:\\WINDOWS\\MyMenu.mnu\""},
@@ -501,6 +501,19 @@ TEST_F(MainWindowTest, AboutLinksOpenTheSettingsFolderAndTheMenuFileInUse) {
                                             "ShellExecute(4096,\"open\",notepad.exe," + c.opened + ",,1)"}))
             << c.menuPath;
     }
+
+    // With a per-user folder: the settings live there, and so does a menu file found there.
+    fake.files.roamingAppData = "C:\\Users\\anna\\AppData\\Roaming\\";
+    fake.files.contents["C:\\Users\\anna\\AppData\\Roaming\\Kivra\\Kivra.mnu"] = "[Sub]\r\nSubs=0\r\n";
+    SetSettings("");
+    StartUp();
+    fake.log.clear();
+    about->sLabel7.click();
+    about->sLabel8.click();
+    EXPECT_EQ(Calls("ShellExecute"),
+              (std::vector<std::string>{
+                  "ShellExecute(4096,\"open\",explorer.exe,\"C:\\Users\\anna\\AppData\\Roaming\\Kivra\",,1)",
+                  "ShellExecute(4096,\"open\",notepad.exe,\"C:\\Users\\anna\\AppData\\Roaming\\Kivra\\Kivra.mnu\",,1)"}));
 }
 
 TEST_F(MainWindowTest, HelpTextHasItsFourSections) {
