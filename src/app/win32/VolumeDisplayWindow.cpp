@@ -37,11 +37,6 @@ Palette PaletteOf(const std::optional<ui::ColorScheme>& colors) {
             GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_3DSHADOW)};
 }
 
-void Fill(HDC dc, const RECT& rect, COLORREF color) {
-    const UniqueGdiObject brush(CreateSolidBrush(color));
-    FillRect(dc, &rect, static_cast<HBRUSH>(brush.get()));
-}
-
 void Frame(HDC dc, RECT rect, int thickness, COLORREF color) {
     const UniqueGdiObject brush(CreateSolidBrush(color));
     for (int i = 0; i < thickness; ++i) {
@@ -49,29 +44,6 @@ void Frame(HDC dc, RECT rect, int thickness, COLORREF color) {
         InflateRect(&rect, -1, -1);
     }
 }
-
-// An off-screen copy of the target: the display is drawn there whole and copied in one go,
-// so an update in place never shows a half-drawn state.
-class BackBuffer {
-public:
-    BackBuffer(HDC target, int width, int height)
-        : dc_(CreateCompatibleDC(target)), bitmap_(CreateCompatibleBitmap(target, width, height)) {
-        if (dc_ && bitmap_) previous_ = SelectObject(dc_, bitmap_.get());
-    }
-    ~BackBuffer() {
-        if (previous_) SelectObject(dc_, previous_);
-        if (dc_) DeleteDC(dc_);
-    }
-    BackBuffer(const BackBuffer&) = delete;
-    BackBuffer& operator=(const BackBuffer&) = delete;
-    bool ready() const { return previous_ != nullptr; }
-    HDC dc() const { return dc_; }
-
-private:
-    HDC dc_;
-    UniqueGdiObject bitmap_;
-    HGDIOBJ previous_ = nullptr;
-};
 
 }  // namespace
 
@@ -141,14 +113,13 @@ void VolumeDisplayWindow::place() {
 
 void VolumeDisplayWindow::paint(HDC target, const RECT& client) const {
     const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
-    BackBuffer buffer(target, width, height);
-    if (!buffer.ready()) return;
+    // Drawn whole off screen and copied in one go: an update in place never flickers.
+    const ui::win32::BufferedPaint buffer(target, client);
     const HDC dc = buffer.dc();
     const Palette palette = PaletteOf(view_.colors);
     const auto scaled = [this](int value) { return ui::ScalePixels(value, dpi_); };
 
-    Fill(dc, client, palette.face);
+    ui::win32::Fill(dc, client, palette.face);
     Frame(dc, client, scaled(kBorder), palette.border);
 
     RECT textArea{scaled(kPadding), scaled(kPadding), width - scaled(kPadding), scaled(kPadding + kTextHeight)};
@@ -162,14 +133,12 @@ void VolumeDisplayWindow::paint(HDC target, const RECT& client) const {
 
     const RECT track{scaled(kPadding), textArea.bottom + scaled(kGap), width - scaled(kPadding),
                      textArea.bottom + scaled(kGap + kBarHeight)};
-    Fill(dc, track, palette.track);
+    ui::win32::Fill(dc, track, palette.track);
     const int percent = std::clamp(view_.percent, 0, 100);
     RECT filled = track;
     filled.right = track.left + (track.right - track.left) * percent / 100;
-    if (filled.right > filled.left) Fill(dc, filled, palette.fill);
+    if (filled.right > filled.left) ui::win32::Fill(dc, filled, palette.fill);
     Frame(dc, track, 1, palette.border);
-
-    BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
 }
 
 LRESULT CALLBACK VolumeDisplayWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,10 +8,10 @@ namespace kivra::ui::win32 {
 
 namespace {
 
+// The DPI functions came with later versions of Windows: looked up at run time.
 template <typename Function>
 Function User32Function(const char* name) {
-    static const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    return user32 ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name))) : nullptr;
+    return kivra::win32::SystemFunction<Function>(L"user32.dll", name);
 }
 
 int ScreenDpi() {

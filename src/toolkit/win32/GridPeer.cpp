@@ -18,34 +18,6 @@ constexpr wchar_t kGridClass[] = L"KivraGrid";
 constexpr int kDefaultColumnWidth = 64;
 constexpr COLORREF kGridLine = RGB(192, 192, 192);
 
-// Drawing goes to a bitmap first, so that scrolling and repainting do not flicker.
-class BufferedPaint {
-public:
-    BufferedPaint(HDC target, const RECT& area)
-        : target_(target), area_(area), dc_(CreateCompatibleDC(target)),
-          bitmap_(CreateCompatibleBitmap(target, area.right - area.left, area.bottom - area.top)),
-          previous_(SelectObject(dc_, bitmap_.get())) {}
-    ~BufferedPaint() {
-        BitBlt(target_, area_.left, area_.top, area_.right - area_.left, area_.bottom - area_.top, dc_, 0, 0, SRCCOPY);
-        SelectObject(dc_, previous_);
-        DeleteDC(dc_);
-    }
-    BufferedPaint(const BufferedPaint&) = delete;
-    BufferedPaint& operator=(const BufferedPaint&) = delete;
-    HDC dc() const { return dc_; }
-
-private:
-    HDC target_;
-    RECT area_;
-    HDC dc_;
-    UniqueGdiObject bitmap_;
-    HGDIOBJ previous_;
-};
-
-void Fill(HDC dc, const RECT& area, COLORREF color) {
-    SetBkColor(dc, color);
-    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
-}
 }  // namespace
 
 GridPeer::GridPeer(FormWindow& form, Grid& grid, HWND container, Rect at) : ChildPeer(form, grid), grid_(grid) {

@@ -20,6 +20,25 @@ LOGFONTW MessageLogFont(int dpi) {
 }
 }  // namespace
 
+BufferedPaint::BufferedPaint(HDC target, const RECT& area)
+    : target_(target), area_(area), dc_(CreateCompatibleDC(target)),
+      bitmap_(CreateCompatibleBitmap(target, area.right - area.left, area.bottom - area.top)) {
+    if (dc_ && bitmap_) previous_ = SelectObject(dc_, bitmap_.get());
+}
+
+BufferedPaint::~BufferedPaint() {
+    if (previous_) {
+        BitBlt(target_, area_.left, area_.top, area_.right - area_.left, area_.bottom - area_.top, dc_, 0, 0, SRCCOPY);
+        SelectObject(dc_, previous_);
+    }
+    if (dc_) DeleteDC(dc_);
+}
+
+void Fill(HDC dc, const RECT& area, COLORREF color) {
+    SetBkColor(dc, color);
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
+}
+
 UniqueGdiObject CreateMessageFont(int dpi) {
     const LOGFONTW logFont = MessageLogFont(dpi);
     return UniqueGdiObject(CreateFontIndirectW(&logFont));

@@ -40,6 +40,28 @@ Owner* WindowOwner(HWND window, UINT message, LPARAM lParam) {
     return reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+// Drawing goes to a bitmap of the area first and reaches the target in one copy when this
+// ends, so that repainting, scrolling or an update in place never shows a half-drawn state.
+// Where no bitmap can be made, dc() is the target itself.
+class BufferedPaint {
+public:
+    BufferedPaint(HDC target, const RECT& area);
+    ~BufferedPaint();
+    BufferedPaint(const BufferedPaint&) = delete;
+    BufferedPaint& operator=(const BufferedPaint&) = delete;
+    HDC dc() const { return previous_ ? dc_ : target_; }
+
+private:
+    HDC target_;
+    RECT area_;
+    HDC dc_;
+    UniqueGdiObject bitmap_;
+    HGDIOBJ previous_ = nullptr;
+};
+
+// Fills the area with a plain colour (no brush to make).
+void Fill(HDC dc, const RECT& area, COLORREF color);
+
 // Switches visual styles off for a control (the scheme's colours are then honoured) or back on.
 void SetThemed(HWND control, bool themed);
 
