@@ -4,7 +4,7 @@ SHA256SUMS beside it.
 Names in the archive are written in code page 866, the code page Windows' own zip folders read
 on a Russian system, and once more in UTF-8 in the Info-ZIP Unicode path field that 7-Zip,
 WinRAR and unzip read; so "Прочти меня.txt" keeps its name in either. The entries carry the
-time of the last commit, so the same sources and the same Kivra.exe give the same archive.
+time of the last commit, not the time the archive was made.
 
     python3 scripts/lib/release_zip.py EXE OUT_DIR     # prints the archive's path
 """
