@@ -1,7 +1,7 @@
 """The release archive as a user gets it: made from this build's Kivra.exe by the code behind
 scripts/package, it holds exactly its four files under their Russian names, the guide opens in
-Notepad on a Russian Windows, the executable names its version as the about window and the
-archive's name do, and the Kivra.exe taken out of the archive starts, connects, opens the sample
+Notepad on a Russian Windows, the executable's version resource and manifest name the version
+that the about window and the archive's name give, and the Kivra.exe taken out of the archive starts, connects, opens the sample
 menu and takes the sample skin."""
 
 import hashlib
@@ -129,6 +129,8 @@ class ArchiveTest(unittest.TestCase):
         numbers, strings, translation = version_resource(exe)
         major, minor, patch = (re.match(r"(\d+)\.(\d+)(?:\.(\d+))?", VERSION).groups())
         self.assertEqual(numbers, (int(major), int(minor), int(patch or 0), 0))
+        with open(exe, "rb") as image:
+            self.assertIn(b'name="Kivra" version="%d.%d.%d.%d"' % numbers, image.read(), "the manifest's version")
         self.assertEqual(translation, (0x0419, 1251))
         texts = strings["041904E3"]
         self.assertEqual(texts["FileVersion"], VERSION)
