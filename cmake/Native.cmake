@@ -15,6 +15,8 @@ file(GLOB KIVRA_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/
 add_executable(kivra_tests ${KIVRA_TEST_SOURCES})
 target_link_libraries(kivra_tests PRIVATE kivra_fake GTest::gtest GTest::gtest_main)
 target_include_directories(kivra_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
+# The sample files of the release are read where they lie.
+target_compile_definitions(kivra_tests PRIVATE KIVRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(kivra_tests DISCOVERY_TIMEOUT 60)
 
 file(GLOB KIVRA_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)

@@ -2,6 +2,7 @@
 kivra_need_packages() {
     local missing=()
     command -v cmake >/dev/null || missing+=(cmake)
+    command -v make >/dev/null || missing+=(make)
     command -v g++ >/dev/null || missing+=(g++)
     command -v clang++ >/dev/null || missing+=(clang)
     ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-dev)
@@ -20,13 +21,29 @@ kivra_need_packages() {
     dpkg -s wine32:i386 >/dev/null 2>&1 || need_wine=1
     if [ ${#missing[@]} -eq 0 ] && [ $need_wine -eq 0 ]; then return 0; fi
 
-    local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    echo "Installing: ${missing[*]} $([ $need_wine -eq 1 ] && echo wine wine32:i386)" >&2
     if [ $need_wine -eq 1 ]; then
-        $sudo dpkg --add-architecture i386
+        kivra_sudo dpkg --add-architecture i386
         missing+=(wine wine32:i386)
     fi
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+    kivra_install "${missing[@]}"
+}
+
+# What scripts/package needs: the Windows build of Kivra.exe and Python for the archive.
+kivra_need_release_packages() {
+    local missing=()
+    command -v cmake >/dev/null || missing+=(cmake)
+    command -v make >/dev/null || missing+=(make)
+    command -v python3 >/dev/null || missing+=(python3)
+    command -v i686-w64-mingw32-g++-win32 >/dev/null || missing+=(g++-mingw-w64-i686)
+    [ ${#missing[@]} -eq 0 ] || kivra_install "${missing[@]}"
+}
+
+kivra_sudo() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+kivra_install() {
+    echo "Installing: $*" >&2
+    kivra_sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive kivra_sudo apt-get install -y -qq --no-install-recommends "$@" >&2
 }

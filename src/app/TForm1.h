@@ -14,6 +14,7 @@
 #include "actions/CommandParser.h"
 #include "actions/KivraUtils.h"
 #include "app/SkinEngine.h"
+#include "app/Version.h"
 #include "app/VolumeDisplay.h"
 #include "bindings/BindingTable.h"
 #include "link/SignalReception.h"
@@ -29,9 +30,9 @@ namespace kivra {
 class TForm2;
 
 // The main window's title, which is also the key of the single-instance rule.
-inline constexpr char kMainWindowTitle[] = "Kivra 0.91 beta";
+inline constexpr char kMainWindowTitle[] = "Kivra " KIVRA_VERSION_TEXT;
 inline constexpr char kQuitWithoutSavingQuestion[] = "Не удалось сохранить настройки. Выйти без сохранения?";
-inline constexpr char kTrayTip[] = "Kivra v0.91 beta";
+inline constexpr char kTrayTip[] = "Kivra v" KIVRA_VERSION_TEXT;
 inline constexpr unsigned kTrayIconId = 1;
 inline constexpr unsigned kTrayCallbackMessage = 1147;  // WM_USER + 123
 // Posted to the main window while received lines wait to be handled (WM_USER + 124).

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/Version.h"
 #include "toolkit/Form.h"
 
 namespace kivra {
 
-inline constexpr char kAboutTitle[] = "О программе Kivra 0.91 beta";
-inline constexpr char kVersionLine[] = "версия 0.91 beta";
+inline constexpr char kAboutTitle[] = "О программе Kivra " KIVRA_VERSION_TEXT;
+inline constexpr char kVersionLine[] = "версия " KIVRA_VERSION_TEXT;
 
 // The help text, line by line: four numbered sections.
 const std::vector<std::string>& AboutHelpText();

@@ -47,7 +47,9 @@ sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
 
 from winlirc_standin import WinLircStandIn  # noqa: E402
 
-MAIN_TITLE = "Kivra 0.91 beta"
+with open(os.path.join(SOURCE_DIR, "VERSION"), encoding="ascii") as _version:
+    VERSION = _version.readline().strip()  # "0.91 beta"
+MAIN_TITLE = "Kivra " + VERSION
 LAST_COMMAND = "Последняя команда: "
 CONNECTED = "WinLIRC подключён"
 DISCONNECTED = "WinLIRC отключён"
