@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "TestMainWindow.h"
-#include "toolkit/ErrorReport.h"
 
 namespace kivra {
 namespace {
 
 class SleepAndWakeTest : public ::testing::Test, protected testing::TestMainWindow {
 protected:
-    void Sleep() { form->PowerBroadcast(kPbtApmSuspend); }
-    void Wake(std::uintptr_t event = kPbtApmResumeAutomatic) { form->PowerBroadcast(event); }
+    // As the system tells it; every event keeps its default answer.
+    void Sleep() { EXPECT_FALSE(form->HandleMessage(kWmPowerBroadcast, kPbtApmSuspend, 0)); }
+    void Wake() { EXPECT_FALSE(form->HandleMessage(kWmPowerBroadcast, kPbtApmResumeAutomatic, 0)); }
     void After(std::uint32_t milliseconds) { fake.clock.now += milliseconds; }
     std::size_t Attempts() const { return Calls("connect(").size(); }
     // A connected link that breaks while the computer sleeps; the retry option is off.
@@ -132,7 +132,7 @@ TEST_F(SleepAndWakeTest, LinkFailuresStayInTheStatusBarUntilAMinuteAfterTheWake)
 
 // The remote's power button that woke the computer arrives as a press right after the wake:
 // for 5 s the row and the menu commands that power off, suspend, hibernate or log off are not
-// run, and the status bar says so. Everything else runs; a sleep alone holds nothing back.
+// run, and the status bar says so. Everything else runs.
 TEST_F(SleepAndWakeTest, PowerCommandsAreHeldBackForFiveSecondsAfterTheWake) {
     TForm1& f = StartUp();
     f.StringGrid1.setCell(14, 1, "POWER");
@@ -162,7 +162,8 @@ TEST_F(SleepAndWakeTest, PowerCommandsAreHeldBackForFiveSecondsAfterTheWake) {
 
     After(1);
     runAll();
-    EXPECT_EQ(Calls("ExitWindowsEx"), (std::vector<std::string>{"ExitWindowsEx(13)", "ExitWindowsEx(13)", "ExitWindowsEx(4)"}));
+    const std::vector<std::string> exits = {"ExitWindowsEx(13)", "ExitWindowsEx(13)", "ExitWindowsEx(4)"};
+    EXPECT_EQ(Calls("ExitWindowsEx"), exits);
     EXPECT_EQ(Calls("Suspend").size(), 2u);
 }
 
