@@ -69,7 +69,8 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
     } else if (word == "EXPLORER") {
         utils_.OpenExplorer(mainWindow_);
     } else if (word == "SHUTDOWN") {
-        if (const std::optional<int> powerType = PowerTypeOf(parameters)) utils_.PowerControl(*powerType);
+        const std::optional<int> powerType = PowerTypeOf(parameters);
+        if (powerType && !utils_.PowerCommandHeldBack()) utils_.PowerControl(*powerType);
     } else if (word == "CDDOOR") {
         utils_.ToggleCdTray(mainWindow_);
     } else if (word == "SETACTIVEWINDOW") {

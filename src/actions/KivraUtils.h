@@ -43,6 +43,11 @@ public:
     void StartScreenSaver();
     void TurnMonitorOff();
     void PowerControl(int powerType);
+    // Asked by the binding row and the menu command that power the computer off, put it to
+    // sleep or log off, before they run; true holds the command back (the asker has told the
+    // user why). Unset: nothing is held back.
+    std::function<bool()> holdPowerCommand;
+    bool PowerCommandHeldBack() { return holdPowerCommand && holdPowerCommand(); }
     // Writes the value under HKEY_LOCAL_MACHINE, or under HKEY_CURRENT_USER where the machine
     // key is closed to this user. Only when both fail: KivraError "Failed to create key %s" /
     // "Failed to set data for '%s'". RemoveAutorun deletes from both and reports nothing.

@@ -65,7 +65,14 @@ void TForm1::ShowActiveState() {
 // that fails at once (no socket, a refused connect request) would otherwise add one box per
 // retry period while the user is away. The retrying goes on quietly behind the open report,
 // and the status bar still shows each attempt.
+//
+// While the computer sleeps and for a minute after the wake, the failures go to the status bar
+// only: the link is expected to break then, and a box would wait on the TV for a mouse.
 void TForm1::ReportLinkFailure(const std::string& message) {
+    if (wake_.failuresQuiet()) {
+        sStatusBar1.setPanel(0, message);
+        return;
+    }
     if (linkReportOpen_) return;
     linkReportOpen_ = true;
     struct Reopen {
@@ -131,10 +138,13 @@ void TForm1::SetUpRetryTimer() {
 
 // The retry timer runs only while there is a lost link to bring back: a connected program in
 // the tray is not woken every few seconds for nothing. An attempt under way disarms it; the
-// attempt's failure or the link's loss arms it again, for a full period.
+// attempt's failure or the link's loss arms it again, for a full period. The attempts after a
+// wake follow the same rule, inside their window and whatever the retry option says.
 void TForm1::ArmRetryTimer() {
-    const bool wanted = sCheckBox5.checked() && activeFlag_ && ClientSocket1.closed();
+    const bool lost = activeFlag_ && ClientSocket1.closed();
+    const bool wanted = sCheckBox5.checked() && lost;
     if (Timer1.enabled() != wanted) Timer1.setEnabled(wanted);
+    wake_.ArmAttempts(lost);
 }
 
 // Start-up step: the port in effect for this run. A text that is no port keeps 8765.

@@ -96,6 +96,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
                   [this](const std::string& command, const std::string& parameters) {
                       CommandParser(command, parameters);
                   }),
+      wake_(platform.clock),
       ClientSocket1(platform.network, *this) {
     utils_.setApplicationWindow(applicationWindow);
     reception_.requestDrain = [this] { post(kDrainSignalsMessage); };
@@ -126,7 +127,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
     Timer1.setInterval(5000);
 
     popupMenus = {&PopupMenu1, &PopupMenu2, &PopupMenu3};
-    timers = {&Timer1, &volumeDisplay_.timer()};
+    timers = {&Timer1, &volumeDisplay_.timer(), &wake_.timer()};
     openDialogs = {&sOpenDialog1, &sOpenDialog2};
     folderDialogs = {&skinFolderDialog};
 
@@ -167,6 +168,8 @@ void TForm1::WireHandlers() {
     sSpinEdit3.onChange = [this] { sSpinEdit3Change(); };
     sEdit2.onKeyPress = [this](char key) { return sEdit2KeyPress(key); };
     Timer1.onTimer = [this] { Timer1Timer(); };
+    wake_.timer().onTimer = [this] { WakeAttemptTimer(); };
+    utils_.holdPowerCommand = [this] { return HoldPowerCommand(); };
     sComboBox1.onChange = [this] { sComboBox1Change(); };
 }
 

@@ -106,12 +106,16 @@ bool TForm1::FormClose() {
 // settings are kept as a close keeps them, but no message box may stop the session's end,
 // so a refused write goes unreported.
 void TForm1::EndSession() {
+    SaveSettingsSilently();
+    sessionEnded_ = true;
+    FormDestroy();
+}
+
+void TForm1::SaveSettingsSilently() {
     try {
         SaveConfiguration();
     } catch (const KivraError&) {
     }
-    sessionEnded_ = true;
-    FormDestroy();
 }
 
 void TForm1::FormDestroy() { platform_.tray.removeIcon(handle(), kTrayIconId); }

@@ -16,6 +16,7 @@
 #include "app/SkinEngine.h"
 #include "app/Version.h"
 #include "app/VolumeDisplay.h"
+#include "app/WakeRecovery.h"
 #include "bindings/BindingTable.h"
 #include "link/SignalReception.h"
 #include "link/WinLircLink.h"
@@ -51,6 +52,11 @@ public:
     bool FormClose();     // saves the settings; false keeps the window open
     void FormDestroy();   // removes the tray icon
     void EndSession();    // the session ends: saves the settings silently, removes the tray icon
+
+    // --- Sleep and wake (SleepAndWake.cpp) ---------------------------------------------------
+    void PowerBroadcast(std::uintptr_t event);  // WM_POWERBROADCAST
+    void WakeAttemptTimer();                    // a tick of the attempts after a wake
+    WakeRecovery& wake() { return wake_; }
 
     // The about window, shown by "Помощь" and painted by the skin engine like this one; its
     // links open the settings folder and the menu file in use.
@@ -205,6 +211,8 @@ private:
     void ReportError(const std::string& message);
     void SetLinkActive(bool active);  // a failure goes to ReportLinkFailure
     void ReportLinkFailure(const std::string& message);
+    void SaveSettingsSilently();  // a refused write goes unreported
+    bool HoldPowerCommand();      // true: a power command is not run now
 
     Platform& platform_;
     KivraUtils utils_;
@@ -214,6 +222,7 @@ private:
     SignalReception reception_;
     RemoteMenu remoteMenu_;
     VolumeDisplay volumeDisplay_;
+    WakeRecovery wake_;
 
     bool activeFlag_ = false;        // read from the settings; false until then
     bool inTray_ = false;

@@ -39,6 +39,10 @@ bool TForm1::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_
         if (wParam) EndSession();
         return true;
     }
+    if (message == kWmPowerBroadcast) {
+        PowerBroadcast(wParam);
+        return false;  // every event keeps its default answer
+    }
     // Explorer came back (after a crash or a restart) with an empty tray.
     if (taskbarCreatedMessage != 0 && message == taskbarCreatedMessage) {
         AddTrayIcon();

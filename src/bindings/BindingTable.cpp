@@ -112,6 +112,7 @@ void BindingTable::RunRow(int row) {
         case 12: utils_.StartScreenSaver(); break;
         case 13: utils_.TurnMonitorOff(); break;
         case 14:
+            if (utils_.PowerCommandHeldBack()) break;
             // The settings are saved first; when that fails the error ends the dispatch here and
             // the computer stays on.
             if (seams_.saveConfiguration) seams_.saveConfiguration();

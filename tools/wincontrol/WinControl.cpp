@@ -13,7 +13,7 @@
 // tray-callback T LPARAM, key VK, select-grid T ROW COL, menu-popup-items, dialogs,
 // dialog-click TEXT BUTTON, combo-items T, combo-select T INDEX, text-extents T,
 // text-extents-at T HEIGHT, focused T, key-chord MODIFIER-VK VK, dpi-changed T DPI,
-// end-session T, watch-class C MS READY-FILE.
+// end-session T, power-event T PBT, watch-class C MS READY-FILE.
 //
 // Windows are named by title (whole title, letter case ignored, hidden windows too; of two
 // windows with one title Kivra's, of class KivraForm, is taken); controls
@@ -690,6 +690,9 @@ const Command kCommands[] = {
      }},
     {L"rect", 1, WindowRect},
     {L"end-session", 1, EndSession},
+    // WM_POWERBROADCAST as the system sends it to every top-level window (PBT_* in wParam).
+    {L"power-event", 2,
+     [](const Args& a) { return Line(SendWithLimit(RequireTopLevel(a[0]), WM_POWERBROADCAST, Integer(a[1]), 0)); }},
     {L"tray-callback", 2, TrayCallback},
     {L"key", 1, Key},
     {L"key-chord", 2, KeyChord},
