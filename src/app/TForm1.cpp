@@ -4,6 +4,7 @@
 #include "app/TForm2.h"
 
 #include <optional>
+#include <utility>
 
 #include "bindings/BindingFiles.h"
 #include "platform/WindowsConstants.h"
@@ -159,8 +160,17 @@ void TForm1::ShowRemoteMenu() {
     if (utils_.monitorOff) platform_.windows.sendMessage(utils_.applicationWindow(), kWmSysCommand, kScMonitorPower, 0);
     const Point at = platform_.windows.cursorPos();
     // In the foreground, even while hidden in the tray, so a click elsewhere closes the menu.
+    menuReturnWindow_ = platform_.windows.foreground();
     platform_.windows.setForeground(handle());
     PopupMenu1.popup(at);
+}
+
+// The window that was in front gets the foreground back before the chosen command runs: keys
+// typed by SENDKEY belong to the player, not to this hidden window, and after a cancelled menu
+// the remote's next buttons must reach the player too.
+void TForm1::RemoteMenuClosed() {
+    const WindowHandle previous = std::exchange(menuReturnWindow_, 0);
+    if (previous != 0 && previous != handle()) platform_.windows.setForeground(previous);
 }
 
 // --- The big buttons --------------------------------------------------------------------------

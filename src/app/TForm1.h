@@ -86,6 +86,7 @@ public:
     void ChangeMenuFont(int pointSize);
     void MenuClick(ui::MenuItem& item);
     void ShowRemoteMenu();
+    void RemoteMenuClosed();
 
     // --- Control handlers ------------------------------------------------------------------
     void sSpeedButton1Click();  // "Активен"
@@ -232,6 +233,7 @@ private:
     bool activationHeld_ = false;
     bool sessionEnded_ = false;
     bool linkReportOpen_ = false;    // a report of the link's failure is on screen
+    WindowHandle menuReturnWindow_ = 0;  // in the foreground before the remote menu took it
     ui::Form* aboutWindow_ = nullptr;
 
 public:

@@ -61,6 +61,8 @@ public:
     virtual void postMessage(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
     virtual void showWindowAsync(WindowHandle window, int showCommand) = 0;
     virtual void setForeground(WindowHandle window) = 0;
+    // GetForegroundWindow: 0 when no window is in the foreground.
+    virtual WindowHandle foreground() = 0;
     virtual Point cursorPos() = 0;
     // A message box with an error icon and an OK button; returns when the user closes it.
     virtual void errorBox(const std::string& title, const std::string& text) = 0;

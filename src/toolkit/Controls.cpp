@@ -247,7 +247,9 @@ PopupMenu::PopupMenu(std::string name) : name_(std::move(name)) {}
 
 void PopupMenu::popup(Point at) {
     if (!runModal) return;
-    if (MenuItem* chosen = runModal(*this, at)) chosen->click();
+    MenuItem* chosen = runModal(*this, at);
+    if (onClose) onClose();
+    if (chosen) chosen->click();
 }
 
 void Timer::setEnabled(bool enabled) {

@@ -310,7 +310,10 @@ public:
     const std::string& name() const { return name_; }
     MenuItem root;
     bool ownerDraw = false;
+    // Runs the chosen item's click action once the menu has closed.
     void popup(Point at);
+    // Runs as the menu closes, chosen or not, before any click action.
+    std::function<void()> onClose;
     // The realisation; headless menus pop up nothing unless a test sets a chooser.
     std::function<MenuItem*(PopupMenu&, Point)> runModal;
 

@@ -1,7 +1,9 @@
 """The remote menu of the real Kivra.exe, walked from the remote: a button opens it, buttons
 bound to Down, Right, Enter and Esc move through it, and a chosen item runs its command. Nothing
 holds the remote back: presses that come in one read with the menu's button reach the open menu
-at once, and a command aimed at a program that has stopped answering does not stop Kivra."""
+at once, and a command aimed at a program that has stopped answering does not stop Kivra. The
+window in front before the menu opened is in front again when it closes, so a chosen item's keys
+reach it rather than Kivra's hidden window."""
 
 import os
 import time
@@ -48,6 +50,9 @@ class RemoteMenuTest(KivraTestCase):
     def typed(self):
         return [e.short for e in self.settled_keys()]
 
+    def assert_key_sink_in_front(self):
+        self.assertEqual(self.win_control("get-foreground")[1].strip(), "KeySink")
+
     def test_remote_opens_the_menu_moves_down_twice_and_chooses_the_second_item(self):
         self.start(menu_file(("Sub", {"Subs": 2}),
                              ("Sub1", {"Caption": "First", "Command": "SENDKEY", "Parameters": "F5"}),
@@ -59,6 +64,7 @@ class RemoteMenuTest(KivraTestCase):
         self.wait_for_popup(open_=False)
         self.assertEqual(self.typed(), [(DOWN, "down"), (DOWN, "up")] * 2
                          + [(ENTER, "down"), (ENTER, "up"), (F7, "down"), (F7, "up")])
+        self.assert_key_sink_in_front()
 
     def test_choosing_an_item_with_children_runs_nothing(self):
         self.start(menu_file(("Sub", {"Subs": 1}),
@@ -73,6 +79,7 @@ class RemoteMenuTest(KivraTestCase):
         typed = self.typed()
         self.assertNotIn((F7, "down"), typed)
         self.assertNotIn((F5, "down"), typed)
+        self.assert_key_sink_in_front()
 
     def count(self, key):
         return [e.short for e in self.keys()].count(key)

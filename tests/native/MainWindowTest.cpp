@@ -2,6 +2,7 @@
 // button, the retry, the port, and the handlers that hand over to the subsystems.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "TestMainWindow.h"
@@ -448,6 +449,37 @@ TEST_F(MainWindowTest, RemoteMenuWakesTheDisplayThenPopsUpAtTheCursor) {
     f.ShowRemoteMenu();
     EXPECT_EQ(fake.log, (std::vector<std::string>{"SendMessage(8192,274,61808,0)", "SetForegroundWindow(4096)",
                                                   "Popup(PopupMenu1,100,200)"}));
+}
+
+// The remote menu takes the foreground to run; the player in front before it gets it back as
+// the menu closes, so the keys of a SENDKEY item reach the player, not the hidden main window.
+TEST_F(MainWindowTest, RemoteMenuHandsTheForegroundBackBeforeItsCommandRuns) {
+    constexpr WindowHandle kPlayer = 777;
+    fake.profile.setText("Kivra.mnu", "[Sub]\nSubs=1\n[Sub1]\nCaption=Play\nCommand=SENDKEY\nParameters=F5\n");
+    TForm1& f = StartUp();
+    ASSERT_EQ(f.PopupMenu1.root.items.size(), 1u);
+    const std::string toPlayer = "SetForegroundWindow(" + std::to_string(kPlayer) + ")";
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "item chosen" : "menu cancelled");
+        fake.windows.foregroundWindow = kPlayer;
+        f.PopupMenu1.runModal = [&](ui::PopupMenu& menu, Point) { return chosen ? menu.root.items[0].get() : nullptr; };
+        fake.log.clear();
+        f.ShowRemoteMenu();
+        const std::vector<std::string> calls = Calls("SetForegroundWindow");
+        EXPECT_EQ(calls, (std::vector<std::string>{"SetForegroundWindow(4096)", toPlayer}));
+        const auto returned = std::find(fake.log.begin(), fake.log.end(), toPlayer);
+        const auto typed = std::find_if(fake.log.begin(), fake.log.end(),
+                                        [](const std::string& call) { return call.starts_with("keybd_event(116,"); });
+        EXPECT_EQ(typed != fake.log.end(), chosen);
+        if (chosen) {
+            EXPECT_LT(returned, typed) << "F5 typed before the player was in front";
+        }
+    }
+    // Called up while the main window itself is in front: it stays there.
+    fake.windows.foregroundWindow = kMainWindow;
+    fake.log.clear();
+    f.ShowRemoteMenu();
+    EXPECT_EQ(Calls("SetForegroundWindow"), (std::vector<std::string>{"SetForegroundWindow(4096)"}));
 }
 
 TEST_F(MainWindowTest, BindingButtonsEditAndSaveTheTable) {

@@ -103,8 +103,9 @@ TEST(ReleaseSamples, MenuLoadsInCp1251AndEveryItemRunsACommand) {
         KivraUtils utils{fake.platform};
         MenuCommands(utils, 3).CommandParser(entry.Command, entry.Parameters);
         EXPECT_FALSE(fake.log.empty()) << leaf->caption << ": " << entry.Command << " " << entry.Parameters;
-        if (entry.Command == "SENDKEY")
+        if (entry.Command == "SENDKEY") {
             EXPECT_NE(VirtualKeyOfName(KeyNameOf(entry.Parameters)), 0u) << entry.Parameters << " types a key";
+        }
     }
     for (const char* wanted : {"EXPLORER", "MYCOMP", "VOLUMEUP", "VOLUMEDOWN", "CDDOOR", "SCREENSAVER", "SENDKEY"})
         EXPECT_EQ(commands.count(wanted), 1u) << wanted;

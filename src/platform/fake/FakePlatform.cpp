@@ -79,6 +79,7 @@ void FakeWindowSystem::showWindowAsync(WindowHandle window, int showCommand) {
 
 void FakeWindowSystem::setForeground(WindowHandle window) {
     log_.push_back("SetForegroundWindow(" + std::to_string(window) + ")");
+    foregroundWindow = window;
 }
 
 void FakeWindowSystem::errorBox(const std::string& title, const std::string& text) {

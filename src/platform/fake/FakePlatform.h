@@ -53,6 +53,7 @@ public:
     void postMessage(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
     void showWindowAsync(WindowHandle window, int showCommand) override;
     void setForeground(WindowHandle window) override;
+    WindowHandle foreground() override { return foregroundWindow; }
     Point cursorPos() override { return cursor; }
     void errorBox(const std::string& title, const std::string& text) override;
     bool askYesNo(const std::string& title, const std::string& text) override;
@@ -60,6 +61,7 @@ public:
     std::set<std::string> classes;                 // classes of existing top-level windows
     std::map<std::string, WindowHandle> titles;    // title -> window (matched ignoring ASCII case)
     Point cursor{100, 200};
+    WindowHandle foregroundWindow = 0;             // follows setForeground
     std::vector<std::string> errorBoxes;           // texts shown, in order
     std::function<void()> onErrorBox;              // runs while the box is "open"
     std::vector<std::string> questions;            // yes/no questions asked, in order

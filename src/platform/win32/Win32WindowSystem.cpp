@@ -10,6 +10,10 @@ namespace {
 HWND AsHwnd(WindowHandle window) {
     return reinterpret_cast<HWND>(window);
 }
+
+WindowHandle AsHandle(HWND window) {
+    return reinterpret_cast<WindowHandle>(window);
+}
 }  // namespace
 
 bool Win32WindowSystem::classExists(const std::string& className) {
@@ -17,7 +21,7 @@ bool Win32WindowSystem::classExists(const std::string& className) {
 }
 
 WindowHandle Win32WindowSystem::findByTitle(const std::string& title) {
-    return reinterpret_cast<WindowHandle>(FindWindowW(nullptr, Wide(title).c_str()));
+    return AsHandle(FindWindowW(nullptr, Wide(title).c_str()));
 }
 
 void Win32WindowSystem::showWindow(WindowHandle window, int showCommand) {
@@ -41,6 +45,8 @@ void Win32WindowSystem::showWindowAsync(WindowHandle window, int showCommand) {
 void Win32WindowSystem::setForeground(WindowHandle window) {
     SetForegroundWindow(AsHwnd(window));
 }
+
+WindowHandle Win32WindowSystem::foreground() { return AsHandle(GetForegroundWindow()); }
 
 Point Win32WindowSystem::cursorPos() {
     POINT point{};
