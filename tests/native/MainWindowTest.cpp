@@ -462,7 +462,7 @@ TEST_F(MainWindowTest, RemoteMenuHandsTheForegroundBackBeforeItsCommandRuns) {
     for (const bool chosen : {true, false}) {
         SCOPED_TRACE(chosen ? "item chosen" : "menu cancelled");
         fake.windows.foregroundWindow = kPlayer;
-        f.PopupMenu1.runModal = [&](ui::PopupMenu& menu, Point) { return chosen ? menu.root.items[0].get() : nullptr; };
+        f.PopupMenu1.runModal = [chosen](ui::PopupMenu& menu, Point) { return chosen ? menu.root.items[0].get() : nullptr; };
         fake.log.clear();
         f.ShowRemoteMenu();
         const std::vector<std::string> calls = Calls("SetForegroundWindow");
