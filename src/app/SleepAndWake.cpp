@@ -16,12 +16,12 @@ void TForm1::PowerBroadcast(std::uintptr_t event) {
         // never come back: try now, then every few seconds while the network stack wakes up,
         // whatever the retry option says. A link that survived the sleep is left alone.
         wake_.Woke();
-        if (activeFlag_ && ClientSocket1.closed()) SetLinkActive(true);
-        ArmRetryTimer();
+        WakeAttemptTimer();
     }
 }
 
-// After the attempt window the ordinary retry rules hold again.
+// One attempt of the window after a wake: at the wake itself, then at each tick. After the
+// window the ordinary retry rules hold again.
 void TForm1::WakeAttemptTimer() {
     if (wake_.attempting() && activeFlag_ && ClientSocket1.closed()) SetLinkActive(true);
     ArmRetryTimer();
