@@ -2,6 +2,8 @@
 // as a request to another program's window found by its title.
 #include "actions/CommandParser.h"
 
+#include "actions/SystemPrograms.h"
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -43,7 +45,10 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
     };
 
     if (word == "OPEN") {
-        platform.shell.execute(utils_.applicationWindow(), std::nullopt, parameters, "", "", kSwShowNormal);
+        // "notepad.exe" is the system's, never one beside Kivra.exe; other files go as written.
+        const std::string program = SystemProgramPath(platform.files, parameters);
+        platform.shell.execute(utils_.applicationWindow(), std::nullopt, program.empty() ? parameters : program, "",
+                               "", kSwShowNormal);
     } else if (word == "SENDKEY") {
         utils_.SendKeyCombination(parameters);
     } else if (word == "WINDOWCLOSE") {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/Platform.h"
@@ -39,6 +40,14 @@ public:
     std::string GetSpecialFolderPath(WindowHandle owner, int csidl);
     void OpenSpecialFolder(WindowHandle owner, int csidl);
     void OpenExplorer(WindowHandle owner);
+    // Starts one of the system's programs by its full path (actions/SystemPrograms.h); one the
+    // system folders lack is named in the Windows directory all the same, so the shell says
+    // it is missing rather than finding one beside Kivra.exe.
+    void StartSystemProgram(WindowHandle owner, const std::optional<std::string>& verb, const std::string& name,
+                            const std::string& parameters, int showCommand);
+    // "Регулятор громкости": the system's volume mixer, shown. KivraError when this Windows
+    // has none.
+    void OpenVolumeMixer();
     void ToggleCdTray(WindowHandle window);
     void StartScreenSaver();
     void TurnMonitorOff();
@@ -53,7 +62,8 @@ public:
     // "Failed to set data for '%s'". RemoveAutorun deletes from both and reports nothing.
     void AddAutorun(const std::string& name, const std::string& text);
     void RemoveAutorun(const std::string& name);
-    // The autostart check box: on writes "Kivra" with this executable's path, off deletes it.
+    // The autostart check box: on writes "Kivra" with this executable's path in quotes, off
+    // deletes it.
     void ApplyAutostart(bool on);
 
     // Shared state of the system operations.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "actions/KivraUtils.h"
+#include "actions/SystemPrograms.h"
 #include "toolkit/ErrorReport.h"
 #include "platform/WindowsConstants.h"
 
@@ -20,6 +21,7 @@ constexpr unsigned kExitLogoffForce = 4;             // EWX_LOGOFF | EWX_FORCE
 
 const char* const kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char* const kAutostartName = "Kivra";
+const std::string kNoVolumeMixer = "Регулятор громкости не найден: нет ни SndVol.exe, ни sndvol32.exe в папке ";
 
 std::string Formatted(const char* pattern, const std::string& argument) {
     std::string text = pattern;
@@ -68,8 +70,25 @@ void KivraUtils::OpenSpecialFolder(WindowHandle owner, int csidl) {
     platform_.shell.execute(owner, std::string("open"), path, "", "", kSwShow);
 }
 
-void KivraUtils::OpenExplorer(WindowHandle owner) {
-    platform_.shell.execute(owner, std::string(), "explorer.exe", "", "", kSwShow);
+void KivraUtils::OpenExplorer(WindowHandle owner) { StartSystemProgram(owner, std::string(), "explorer.exe", "", kSwShow); }
+
+void KivraUtils::StartSystemProgram(WindowHandle owner, const std::optional<std::string>& verb,
+                                    const std::string& name, const std::string& parameters, int showCommand) {
+    std::string path = SystemProgramPath(platform_.files, name);
+    if (path.empty()) path = platform_.files.windowsDirectory() + name;
+    platform_.shell.execute(owner, verb, path, parameters, "", showCommand);
+}
+
+// Windows Vista and later have SndVol.exe where XP had sndvol32.exe; started hidden it would
+// not be seen at all.
+void KivraUtils::OpenVolumeMixer() {
+    const std::string mixer = VolumeMixerPath(platform_.files);
+    if (mixer.empty()) {
+        std::string folder = platform_.files.systemDirectory();
+        if (!folder.empty()) folder.pop_back();
+        throw KivraError(kNoVolumeMixer + folder);
+    }
+    platform_.shell.execute(0, std::string(), mixer, "", "", kSwShowNormal);
 }
 
 // The tray state flips even when no drive moved: the next toggle always does the opposite.
@@ -115,9 +134,12 @@ void KivraUtils::RemoveAutorun(const std::string& name) {
     platform_.registry.deleteValue(RegistryRoot::CurrentUser, kRunKey, name);
 }
 
+// Windows reads the value as a command line: unquoted, "C:\Program Files\Kivra\Kivra.exe"
+// could start C:\Program.exe. An earlier version's unquoted value has the same name, so ticking
+// replaces it and unticking deletes it.
 void KivraUtils::ApplyAutostart(bool on) {
     if (on)
-        AddAutorun(kAutostartName, platform_.files.executablePath());
+        AddAutorun(kAutostartName, "\"" + platform_.files.executablePath() + "\"");
     else
         RemoveAutorun(kAutostartName);
 }

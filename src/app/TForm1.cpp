@@ -30,12 +30,12 @@ void TForm1::setAboutWindow(TForm2& about) {
 
 void TForm1::OpenSettingsFolder() {
     const std::string folder = FilePlaces(platform_.files).settingsFolder();
-    platform_.shell.execute(handle(), "open", "explorer.exe", "\"" + folder + "\"", "", kSwShowNormal);
+    utils_.StartSystemProgram(handle(), std::string("open"), "explorer.exe", "\"" + folder + "\"", kSwShowNormal);
 }
 
 void TForm1::OpenMenuFile() {
     const std::string file = FilePlaces(platform_.files).menuFilePath(sOpenDialog1.fileName);
-    platform_.shell.execute(handle(), "open", "notepad.exe", "\"" + file + "\"", "", kSwShowNormal);
+    utils_.StartSystemProgram(handle(), std::string("open"), "notepad.exe", "\"" + file + "\"", kSwShowNormal);
 }
 
 // Start-up, in this order. The window exists already (realised before this runs), so the

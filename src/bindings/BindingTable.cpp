@@ -103,9 +103,7 @@ void BindingTable::RunRow(int row) {
         case 3: utils_.OpenExplorer(tableWindow()); break;
         case 4: utils_.OpenSpecialFolder(tableWindow(), kCsidlDesktop); break;
         case 5: utils_.OpenSpecialFolder(tableWindow(), kCsidlPersonal); break;
-        case 7:
-            utils_.platform().shell.execute(0, std::string(""), "sndvol32.exe", "", "", kSwHide);
-            break;
+        case 7: utils_.OpenVolumeMixer(); break;
         case 8: utils_.VolumeStepUp(); break;
         case 9: utils_.VolumeStepDown(); break;
         case 10: utils_.ToggleCdTray(tableWindow()); break;

@@ -120,12 +120,14 @@ void SignalReception::handleLine(const std::string& line) {
     if (context_.lightAlloyGate && context_.lightAlloyGate() && platform_.windows.classExists(kLightAlloyClass))
         return;
 
-    if (GapPassed(platform_.clock.tickCount(), lastSignalTime, minimumGap) && context_.processCommands) {
+    const bool gapKept = !signalSeen || GapPassed(platform_.clock.tickCount(), lastSignalTime, minimumGap);
+    if (gapKept && context_.processCommands) {
         platform_.probe.mark("dispatch");
         context_.processCommands(signal.button);
     }
     // The gap counts from the end of this handling, so time spent in the actions is not part of it.
     lastSignalTime = platform_.clock.tickCount();
+    signalSeen = true;
 }
 
 }  // namespace kivra

@@ -68,6 +68,9 @@ public:
     std::function<void()> requestDrain;
     std::int32_t minimumGap = 100;      // ms, written by sSpinEdit2Change
     std::uint32_t lastSignalTime = 0;   // tick count at the end of the last timed signal
+    // Until a timed signal has been handled there is no gap to keep: the first press goes
+    // through whatever the tick count (above 2^31, after 24.8 days up, 0 would seem ahead).
+    bool signalSeen = false;
 
 private:
     // Handles the queued lines, oldest first. Before each line's handling, when more lines

@@ -1,5 +1,6 @@
 #include "platform/FilePlaces.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace kivra {
@@ -9,11 +10,17 @@ constexpr char kUserFolderName[] = "Kivra";
 
 bool IsBareName(const std::string& name) { return name.find_first_of("\\/:") == std::string::npos; }
 
-// Where Windows redirected an old version's writes into the Windows directory:
-// C:\Windows\Kivra.ini -> %LOCALAPPDATA%\VirtualStore\Windows\Kivra.ini.
+// Where Windows redirected an old version's writes into a folder the user may not write:
+// C:\Windows\ -> %LOCALAPPDATA%\VirtualStore\Windows\, C:\Program Files\Kivra\ ->
+// %LOCALAPPDATA%\VirtualStore\Program Files\Kivra\. "" for a folder without a drive letter.
+std::string VirtualStoreFolder(const std::string& localAppData, const std::string& folder) {
+    if (localAppData.empty() || folder.size() < 3 || folder[1] != ':') return {};
+    return localAppData + "VirtualStore" + folder.substr(2);
+}
+
 std::string VirtualStoreCopy(const std::string& localAppData, const std::string& windowsDirectory) {
-    if (localAppData.empty() || windowsDirectory.size() < 3 || windowsDirectory[1] != ':') return {};
-    return localAppData + "VirtualStore" + windowsDirectory.substr(2) + kSettingsFile;
+    const std::string store = VirtualStoreFolder(localAppData, windowsDirectory);
+    return store.empty() ? std::string() : store + kSettingsFile;
 }
 
 }  // namespace
@@ -65,7 +72,32 @@ std::string FilePlaces::bindingsFolderToRead() {
     const std::string folder = userFolder();
     if (folder.empty() || files_.canWriteIn(beside)) return beside;
     if (files_.exists(folder + kButtonsFile) && files_.exists(folder + kKeyTextsFile)) return folder;
-    return beside;
+    return takeOverStoredBindings(beside, folder);
+}
+
+// An earlier version in this read-only folder saved its bindings, and Windows (Vista and
+// later) redirected the files to the VirtualStore. Both files there, the newer of them newer
+// than the files beside the program: they are copied to the per-user folder, which then holds
+// the set, so the copy happens once. The old files stay as they are.
+std::string FilePlaces::takeOverStoredBindings(const std::string& beside, const std::string& folder) {
+    const std::string store = VirtualStoreFolder(files_.knownFolder(Files::KnownFolder::LocalAppData), beside);
+    if (store.empty()) return beside;
+    auto newest = [this](const std::string& where) {
+        const std::optional<std::uint64_t> buttons = files_.modifiedTime(where + kButtonsFile);
+        const std::optional<std::uint64_t> keyTexts = files_.modifiedTime(where + kKeyTextsFile);
+        return std::max(buttons, keyTexts);  // std::nullopt orders below every time
+    };
+    const std::optional<std::uint64_t> stored = newest(store);
+    if (!files_.exists(store + kButtonsFile) || !files_.exists(store + kKeyTextsFile) || stored <= newest(beside))
+        return beside;
+
+    const std::optional<std::string> buttons = files_.read(store + kButtonsFile);
+    const std::optional<std::string> keyTexts = files_.read(store + kKeyTextsFile);
+    if (!buttons || !keyTexts) return beside;
+    if (!files_.makeFolder(folder) || files_.writeAtomically(folder + kKeyTextsFile, *keyTexts).failed ||
+        files_.writeAtomically(folder + kButtonsFile, *buttons).failed)
+        return store;  // read where they lie
+    return folder;
 }
 
 std::string FilePlaces::bindingsFolderToWrite() {

@@ -35,6 +35,9 @@ public:
 
     // The folder whose LIRCAC.LST and LIRCHT.LST are read: the per-user folder when the
     // executable's folder cannot be written and both files exist there; else the executable's.
+    // While the per-user set is missing, the set an earlier version saved in the VirtualStore
+    // copy of the executable's folder is first copied there, when it is newer than the set
+    // beside the executable; where the copy cannot be made it is read where it lies.
     std::string bindingsFolderToRead();
     // The folder the binding files are saved in: the executable's when it can be written, else
     // the per-user folder (made when missing).
@@ -53,6 +56,8 @@ public:
     std::string settingsFolder();
 
 private:
+    std::string takeOverStoredBindings(const std::string& beside, const std::string& folder);
+
     Files& files_;
 };
 

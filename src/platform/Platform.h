@@ -168,6 +168,10 @@ public:
     enum class KnownFolder { RoamingAppData, LocalAppData };
     virtual std::string knownFolder(KnownFolder folder) = 0;
     virtual std::string windowsDirectory() = 0;
+    // The folder of the system's own programs (System32). A 32-bit program on 64-bit Windows
+    // gets the name that reaches the 64-bit one (Sysnative): its System32 is redirected to
+    // SysWOW64, which lacks some of the system's programs.
+    virtual std::string systemDirectory() = 0;
     // Whether this user may create files in the folder (false also when it does not exist).
     virtual bool canWriteIn(const std::string& folder) = 0;
     // Creates the folder and any missing parents; true when it exists afterwards.

@@ -116,12 +116,39 @@ TEST_F(BindingTableTest, NamesThatMatchNoRowRunNothing) {
     }
 }
 
+// The mixer is the system's own, by its full path and shown: SndVol.exe from Vista on, where
+// sndvol32.exe is gone; one lying beside Kivra.exe never runs.
 TEST_F(BindingTableTest, RemoteMenuAndVolumeControlRows) {
     Bind(1, "MENU");
     Bind(7, "MIXER");
-    table.ProcessCommands("MENU");
-    table.ProcessCommands("MIXER");
-    EXPECT_EQ(fake.log, (Log{"ShowRemoteMenu", "ShellExecute(0,\"\",sndvol32.exe,,,0)"}));
+    const std::string system = fake.files.systemFolder;
+    fake.files.contents[fake.files.directory + "sndvol32.exe"] = "planted";
+    const struct { std::vector<std::string> mixers; std::string started; } cases[] = {
+        {{"SndVol.exe"}, system + "SndVol.exe"},
+        {{"sndvol32.exe"}, system + "sndvol32.exe"},
+        {{"sndvol32.exe", "SndVol.exe"}, system + "SndVol.exe"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& mixer : c.mixers) fake.files.contents[system + mixer] = "";
+        fake.log.clear();
+        table.ProcessCommands("MENU");
+        table.ProcessCommands("MIXER");
+        EXPECT_EQ(fake.log, (Log{"ShowRemoteMenu", "ShellExecute(0,\"\"," + c.started + ",,,1)"}));
+        for (const std::string& mixer : c.mixers) fake.files.contents.erase(system + mixer);
+    }
+}
+
+TEST_F(BindingTableTest, WithoutAVolumeMixerRowSevenSaysSoAndStartsNothing) {
+    Bind(7, "MIXER");
+    fake.files.contents[fake.files.directory + "sndvol32.exe"] = "planted";
+    try {
+        table.ProcessCommands("MIXER");
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Регулятор громкости не найден: нет ни SndVol.exe, ни sndvol32.exe в папке C:\\Windows\\system32");
+    }
+    EXPECT_TRUE(fake.calls("ShellExecute").empty());
 }
 
 TEST_F(BindingTableTest, PowerOffRowSavesFirstAndAFailedSaveStopsTheDispatch) {

@@ -51,7 +51,7 @@ TEST(CommandParser, EveryWordMakesItsPlatformCalls) {
         {"MONITORPOWER", "", {"SendMessage(9,274,61808,1)"}},
         {"MYDOCS", "", {"SpecialFolderPath(3,5)", "ShellExecute(3,\"open\",C:\\Docs,,,5)"}},
         {"MYCOMP", "", {"SpecialFolderPath(3,0)", "ShellExecute(3,\"open\",C:\\Desktop,,,5)"}},
-        {"EXPLORER", "", {"ShellExecute(3,\"\",explorer.exe,,,5)"}},
+        {"EXPLORER", "", {"ShellExecute(3,\"\",C:\\Windows\\explorer.exe,,,5)"}},
         {"CDDOOR", "", {"mciSendString(Set cdaudio door open wait,3)"}},
         {"SENDKEY", "no parameters", {}},
         {"no command", "no parameters", {}},

@@ -155,6 +155,82 @@ TEST_F(FilePlacesTest, BindingsSavedInAReadOnlyProgramFolderComeBackFromThePerUs
     EXPECT_EQ(again.cell(1, 1), "MINE");
 }
 
+// An earlier version installed in Program Files saved its bindings there; Windows put them in
+// the VirtualStore copy of the folder. They are taken over to the per-user folder once, when
+// newer than the set shipped beside the program, and never over a per-user set.
+TEST_F(FilePlacesTest, BindingsAnEarlierVersionSavedInTheVirtualStoreAreTakenOverOnce) {
+    const std::string store = "C:\\Users\\anna\\AppData\\Local\\VirtualStore\\Program Files\\Kivra\\";
+    const std::string user = kUserFolder;
+    struct Case {
+        const char* name;
+        std::optional<std::uint64_t> storeTime, besideTime;  // nullopt: no such set
+        bool userSet;                                        // a per-user set exists already
+        bool keyTextsInStore;                                // LIRCHT.LST in the store too
+        const char* readFrom;                                // "user", "beside"
+        bool copied;
+    };
+    const Case cases[] = {
+        {"store newer than the shipped set", 9, 5, false, true, "user", true},
+        {"store only", 9, std::nullopt, false, true, "user", true},
+        {"shipped set newer", 5, 9, false, true, "beside", false},
+        {"same time", 5, 5, false, true, "beside", false},
+        {"half a set in the store", 9, 5, false, false, "beside", false},
+        {"per-user set exists", 9, 5, true, true, "user", false},
+        {"no store", std::nullopt, 5, false, true, "beside", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::FakePlatform local;
+        GiveUserFolders(local.files);
+        local.files.readOnlyFolders.insert(kProgramFolder);
+        auto put = [&](const std::string& path, const std::string& text, std::uint64_t time) {
+            local.files.contents[path] = text;
+            local.files.modified[path] = time;
+        };
+        if (c.storeTime) {
+            put(store + kButtonsFile, "stored buttons", *c.storeTime);
+            if (c.keyTextsInStore) put(store + kKeyTextsFile, "stored keys", *c.storeTime);
+        }
+        if (c.besideTime) {
+            put(std::string(kProgramFolder) + kButtonsFile, "shipped buttons", *c.besideTime);
+            put(std::string(kProgramFolder) + kKeyTextsFile, "shipped keys", *c.besideTime);
+        }
+        if (c.userSet) {
+            put(user + kButtonsFile, "my buttons", 1);
+            put(user + kKeyTextsFile, "my keys", 1);
+        }
+        const auto before = local.files.contents;
+
+        FilePlaces localPlaces(local.files);
+        const std::string readFrom = localPlaces.bindingsFolderToRead();
+        EXPECT_EQ(readFrom, std::string(c.readFrom) == "user" ? user : std::string(kProgramFolder));
+        if (c.copied) {
+            EXPECT_EQ(local.files.contents[user + kButtonsFile], "stored buttons");
+            EXPECT_EQ(local.files.contents[user + kKeyTextsFile], "stored keys");
+        } else {
+            EXPECT_TRUE(local.calls("WriteFile").empty());
+        }
+        for (const auto& [path, text] : before) EXPECT_EQ(local.files.contents[path], text) << path;
+
+        // Once: the next start reads the per-user set and copies nothing.
+        local.log.clear();
+        EXPECT_EQ(localPlaces.bindingsFolderToRead(), readFrom);
+        EXPECT_TRUE(local.calls("WriteFile").empty());
+    }
+}
+
+TEST_F(FilePlacesTest, StoredBindingsThatCannotBeCopiedAreReadWhereTheyLie) {
+    const std::string store = "C:\\Users\\anna\\AppData\\Local\\VirtualStore\\Program Files\\Kivra\\";
+    files.readOnlyFolders.insert(kProgramFolder);
+    files.readOnlyFolders.insert(kRoaming);  // the per-user folder cannot be made
+    Old(store + kButtonsFile, " header\r\nSTORED\r\n", 9);
+    Old(store + kKeyTextsFile, "", 9);
+    EXPECT_EQ(places.bindingsFolderToRead(), store);
+    ui::Grid grid{"StringGrid1", nullptr, {}, kBindingRows, 2};
+    LoadBindingFiles(files, grid);
+    EXPECT_EQ(grid.cell(1, 1), "STORED");
+}
+
 TEST_F(FilePlacesTest, ABareMenuNameIsLookedForPerUserFirst) {
     EXPECT_EQ(places.menuFile("Kivra.mnu"), "Kivra.mnu") << "not per user: the Windows directory";
     files.contents[std::string(kUserFolder) + "Kivra.mnu"] = "[Sub]";

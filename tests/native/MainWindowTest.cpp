@@ -529,8 +529,8 @@ TEST_F(MainWindowTest, AboutLinksOpenTheSettingsFolderAndTheMenuFileInUse) {
         about->sLabel7.click();
         about->sLabel8.click();
         EXPECT_EQ(Calls("ShellExecute"),
-                  (std::vector<std::string>{"ShellExecute(4096,\"open\",explorer.exe,\"C:\\WINDOWS\",,1)",
-                                            "ShellExecute(4096,\"open\",notepad.exe," + c.opened + ",,1)"}))
+                  (std::vector<std::string>{"ShellExecute(4096,\"open\",C:\\WINDOWS\\explorer.exe,\"C:\\WINDOWS\",,1)",
+                                            "ShellExecute(4096,\"open\",C:\\WINDOWS\\notepad.exe," + c.opened + ",,1)"}))
             << c.menuPath;
     }
 
@@ -544,8 +544,8 @@ TEST_F(MainWindowTest, AboutLinksOpenTheSettingsFolderAndTheMenuFileInUse) {
     about->sLabel8.click();
     EXPECT_EQ(Calls("ShellExecute"),
               (std::vector<std::string>{
-                  "ShellExecute(4096,\"open\",explorer.exe,\"C:\\Users\\anna\\AppData\\Roaming\\Kivra\",,1)",
-                  "ShellExecute(4096,\"open\",notepad.exe,\"C:\\Users\\anna\\AppData\\Roaming\\Kivra\\Kivra.mnu\",,1)"}));
+                  "ShellExecute(4096,\"open\",C:\\WINDOWS\\explorer.exe,\"C:\\Users\\anna\\AppData\\Roaming\\Kivra\",,1)",
+                  "ShellExecute(4096,\"open\",C:\\WINDOWS\\notepad.exe,\"C:\\Users\\anna\\AppData\\Roaming\\Kivra\\Kivra.mnu\",,1)"}));
 }
 
 TEST_F(MainWindowTest, HelpTextHasItsFourSections) {

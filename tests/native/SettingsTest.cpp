@@ -170,7 +170,7 @@ TEST_F(SettingsTest, AutostartSettingWritesTheValueWithTheExecutablePath) {
     SetSettings("[Common]\nAutoStart=1\n");
     StartUp();
     EXPECT_EQ(fake.registry.values["HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\\Kivra"],
-              "C:\\Kivra\\Kivra.exe");
+              "\"C:\\Kivra\\Kivra.exe\"");
 }
 
 // One setting that cannot be applied is reported; the keys after it, the menu and the skin

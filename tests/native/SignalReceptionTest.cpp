@@ -140,14 +140,23 @@ TEST_F(SignalReceptionTest, GapCountsFromTheEndOfThePreviousTimedSignal) {
     EXPECT_EQ(shown.size(), 4u);
 }
 
-TEST_F(SignalReceptionTest, FirstSignalWithCounterAtOrAbove2To31IsDroppedAndStartsTheGap) {
-    fake.clock.now = 0x80000000u;
-    reception.receive(Line("A"));
-    EXPECT_TRUE(dispatched.empty());
-    EXPECT_EQ(reception.lastSignalTime, 0x80000000u);
-    fake.clock.now += 101;
-    reception.receive(Line("B"));
-    EXPECT_EQ(dispatched, std::vector<std::string>{"B"});
+// Up between 24.8 and 49.7 days, the tick count read as signed is negative: the first press
+// of the session must still go through, and start the gap for the next one.
+TEST_F(SignalReceptionTest, FirstSignalGoesThroughWhateverTheTickCount) {
+    for (const std::uint32_t start : {0u, 50u, 0x7FFFFFFFu, 0x80000000u, 0x80000100u, 0xFFFFFFF0u}) {
+        fake::FakePlatform platform;
+        std::vector<std::string> sent;
+        ReceptionContext context;
+        context.processCommands = [&](const std::string& button) { sent.push_back(button); };
+        SignalReception fresh(platform.platform, context);
+        platform.clock.now = start;
+        fresh.receive(Line("A"));
+        platform.clock.now += 50;
+        fresh.receive(Line("B"));  // within the gap of A
+        platform.clock.now += 101;
+        fresh.receive(Line("C"));
+        EXPECT_EQ(sent, (std::vector<std::string>{"A", "C"})) << "tick count " << start;
+    }
 }
 
 TEST_F(SignalReceptionTest, CounterWrappingBetweenSignalsMeasuresTheTrueInterval) {
@@ -218,6 +227,7 @@ TEST_F(SignalReceptionTest, SetupModeCapturesWithoutGatesOrTiming) {
     lightAlloyGate = true;
     fake.windows.classes.insert("LightAlloyFront");
     reception.lastSignalTime = fake.clock.now;  // the gap would drop it
+    reception.signalSeen = true;
     reception.receive(Line("POWER"));
     EXPECT_EQ(assigned, std::vector<std::string>{"POWER"});
     EXPECT_TRUE(dispatched.empty());

@@ -96,7 +96,7 @@ struct CallCase {
 TEST_F(SystemOperations, EachOperationMakesExactlyItsPlatformCalls) {
     const CallCase cases[] = {
         {"explorer", [](KivraUtils& u) { u.OpenExplorer(kGrid); },
-         {"ShellExecute(7,\"\",explorer.exe,,,5)"}},
+         {"ShellExecute(7,\"\",C:\\Windows\\explorer.exe,,,5)"}},
         {"documents", [](KivraUtils& u) { u.OpenSpecialFolder(kGrid, 5); },
          {"SpecialFolderPath(3,5)", "ShellExecute(7,\"open\",C:\\Users\\me\\Documents,,,5)"}},
         {"desktop without a path", [](KivraUtils& u) { u.OpenSpecialFolder(kMainWindow, 0); },
@@ -143,8 +143,8 @@ TEST_F(SystemOperations, MonitorOffFlagStaysSet) {
 
 TEST_F(SystemOperations, AutostartWritesTheMachineKeyWhenItCan) {
     utils.ApplyAutostart(true);
-    EXPECT_EQ(fake.log, (CallLog{"RegSetValue(HKLM\\" + kRun + "\\Kivra,C:\\Kivra\\Kivra.exe)"}));
-    EXPECT_EQ(fake.registry.readString(RegistryRoot::LocalMachine, kRun, "Kivra"), "C:\\Kivra\\Kivra.exe");
+    EXPECT_EQ(fake.log, (CallLog{"RegSetValue(HKLM\\" + kRun + "\\Kivra,\"C:\\Kivra\\Kivra.exe\")"}));
+    EXPECT_EQ(fake.registry.readString(RegistryRoot::LocalMachine, kRun, "Kivra"), "\"C:\\Kivra\\Kivra.exe\"");
 }
 
 TEST_F(SystemOperations, AutostartFallsBackToTheUserKey) {
@@ -153,7 +153,7 @@ TEST_F(SystemOperations, AutostartFallsBackToTheUserKey) {
         KivraUtils u(f.platform);
         f.registry.failures[RegistryRoot::LocalMachine] = failure;
         EXPECT_NO_THROW(u.ApplyAutostart(true));
-        EXPECT_EQ(f.registry.readString(RegistryRoot::CurrentUser, kRun, "Kivra"), "C:\\Kivra\\Kivra.exe");
+        EXPECT_EQ(f.registry.readString(RegistryRoot::CurrentUser, kRun, "Kivra"), "\"C:\\Kivra\\Kivra.exe\"");
         EXPECT_EQ(f.registry.readString(RegistryRoot::LocalMachine, kRun, "Kivra"), std::nullopt);
     }
 }
@@ -180,6 +180,29 @@ TEST_F(SystemOperations, AutostartReportsTheMachineKeyFailureWhenBothKeysRefuse)
         } catch (const KivraError& error) {
             EXPECT_EQ(error.what(), c.message);
         }
+    }
+}
+
+// Windows reads the value as a command line: a path with a blank, unquoted, may start
+// C:\Program.exe. An earlier version's unquoted value is replaced, and deleted on unticking.
+TEST_F(SystemOperations, AutostartValueIsTheQuotedPathAndReplacesAnOldUnquotedOne) {
+    const std::string folders[] = {"C:\\Program Files\\Kivra\\", "C:\\Program Files (x86)\\Kivra 2\\",
+                                   "D:\\Kivra\\"};
+    for (const std::string& folder : folders) {
+        fake::FakePlatform f;
+        KivraUtils u(f.platform);
+        f.files.directory = folder;
+        const std::string where = "HKLM\\" + kRun + "\\Kivra";
+        f.registry.values[where] = folder + "Kivra.exe";  // an earlier version's value
+        u.ApplyAutostart(true);
+        EXPECT_EQ(f.registry.values[where], "\"" + folder + "Kivra.exe\"");
+        EXPECT_EQ(f.registry.values.size(), 1u);
+        u.ApplyAutostart(false);
+        EXPECT_TRUE(f.registry.values.empty()) << folder;
+
+        f.registry.values[where] = folder + "Kivra.exe";  // unticked with the old value in place
+        u.ApplyAutostart(false);
+        EXPECT_TRUE(f.registry.values.empty()) << folder;
     }
 }
 

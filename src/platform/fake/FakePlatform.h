@@ -172,12 +172,14 @@ public:
     std::string executableDirectory() override { return directory; }
     std::string knownFolder(KnownFolder folder) override;
     std::string windowsDirectory() override { return windowsFolder; }
+    std::string systemDirectory() override { return systemFolder; }
     bool canWriteIn(const std::string& folder) override { return readOnlyFolders.count(folder) == 0; }
     bool makeFolder(const std::string& folder) override;
     std::optional<std::uint64_t> modifiedTime(const std::string& path) override;
 
     std::string directory = "C:\\Kivra\\";
     std::string windowsFolder = "C:\\Windows\\";
+    std::string systemFolder = "C:\\Windows\\system32\\";
     // No per-user folders unless a test names them: the program then keeps its files where
     // earlier versions did.
     std::string roamingAppData;

@@ -125,6 +125,20 @@ std::string Win32Files::windowsDirectory() {
     return text;
 }
 
+std::string Win32Files::systemDirectory() {
+    BOOL wow64 = FALSE;
+    if (IsWow64Process(GetCurrentProcess(), &wow64) && wow64) {
+        const std::string windows = windowsDirectory();
+        if (!windows.empty()) return windows + "Sysnative\\";
+    }
+    wchar_t directory[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(directory, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    std::string text = Narrow(directory, length);
+    if (text.back() != '\\') text += '\\';
+    return text;
+}
+
 // The rights on a folder are answered only by trying: a file is made and goes again at once.
 bool Win32Files::canWriteIn(const std::string& folder) {
     const std::wstring probe = Wide(folder) + L"Kivra-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";

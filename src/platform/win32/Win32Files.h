@@ -15,6 +15,7 @@ public:
     std::string executableDirectory() override;
     std::string knownFolder(KnownFolder folder) override;
     std::string windowsDirectory() override;
+    std::string systemDirectory() override;
     bool canWriteIn(const std::string& folder) override;
     bool makeFolder(const std::string& folder) override;
     std::optional<std::uint64_t> modifiedTime(const std::string& path) override;
