@@ -53,6 +53,7 @@ void TForm1::FormCreate() {
     RunStartupStep([this] { TakePort(); });
     if (!activeFlag_) ShowActiveState();
     AddTrayIcon();
+    RegisterRestart();  // no I/O: the registration stays in the process
     bindings_.WriteLabels();
 }
 
@@ -83,7 +84,7 @@ void TForm1::FormActivate() {
         activationHeld_ = true;
         return;
     }
-    if (startInTrayDone_ || !sCheckBox2.checked()) return;
+    if (startInTrayDone_ || !(sCheckBox2.checked() || restartInTray)) return;
     GoToTray(true);
     startInTrayDone_ = true;
 }

@@ -38,6 +38,8 @@ inline constexpr unsigned kTrayIconId = 1;
 inline constexpr unsigned kTrayCallbackMessage = 1147;  // WM_USER + 123
 // Posted to the main window while received lines wait to be handled (WM_USER + 124).
 inline constexpr unsigned kDrainSignalsMessage = 1148;
+// The argument Windows starts the program with after an update closed it in the tray.
+inline constexpr char kRestartInTrayArgument[] = "/tray";
 
 class TForm1 : public ui::Form, public LinkHandlers {
 public:
@@ -66,6 +68,9 @@ public:
     // The message Explorer broadcasts when the taskbar comes back ("TaskbarCreated"); the
     // tray icon is added again when it arrives. 0: none registered.
     unsigned taskbarCreatedMessage = 0;
+    // Started with kRestartInTrayArgument: Windows brought the program back after an update
+    // closed it in the tray, and the start goes to the tray as "Запускаться свёрнутым в трей" would.
+    bool restartInTray = false;
 
     // --- Settings (Settings.cpp) ---------------------------------------------------------
     void LoadConfiguration();
@@ -209,6 +214,7 @@ private:
     void ArmRetryTimer();
     void TakePort();
     void AddTrayIcon();
+    void RegisterRestart();  // with the tray state now
     void ReportError(const std::string& message);
     void SetLinkActive(bool active);  // a failure goes to ReportLinkFailure
     void ReportLinkFailure(const std::string& message);

@@ -16,7 +16,11 @@ void TForm1::GoToTray(bool toTray) {
     platform_.windows.showWindow(utils_.applicationWindow(), command);
     N1->caption = toTray ? "Развернуть" : "Свернуть";
     inTray_ = toTray;
+    RegisterRestart();
 }
+
+// Started again after an update, the program comes back as it was: in the tray or shown.
+void TForm1::RegisterRestart() { platform_.power.registerRestart(inTray_ ? kRestartInTrayArgument : ""); }
 
 bool TForm1::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     if (message == kTrayCallbackMessage) {
@@ -34,9 +38,13 @@ bool TForm1::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_
         return true;
     }
     // The session is ending (log-off, restart, shut-down). WM_QUERYENDSESSION is left to the
-    // default answer, yes; nothing here may hold the session up.
+    // default answer, yes; nothing here may hold the session up. An installer or Windows Update
+    // closing the program (the session goes on) gets the same save, then the program ends:
+    // left running without its tray icon it could be neither seen nor quit, and the update
+    // would wait for it.
     if (message == kWmEndSession) {
         if (wParam) EndSession();
+        if (wParam && (lParam & kEndSessionCloseApp)) close();
         return true;
     }
     if (message == kWmPowerBroadcast) {

@@ -106,6 +106,10 @@ public:
     virtual void exitWindows(unsigned flags) = 0;
     // Standby (hibernate = false) or hibernation (hibernate = true).
     virtual void suspend(bool hibernate, bool force) = 0;
+    // RegisterApplicationRestart: when an installer or Windows Update closes the program, Windows
+    // starts it again afterwards with these arguments (not after a crash, a hang or a reboot,
+    // where the Run value starts it). A later call replaces the arguments.
+    virtual void registerRestart(const std::string& arguments) = 0;
 };
 
 enum class RegistryRoot { LocalMachine, CurrentUser };

@@ -18,6 +18,9 @@ inline constexpr int kSwRestore = 9;
 inline constexpr unsigned kWmClose = 16;
 inline constexpr unsigned kWmSysCommand = 0x0112;
 inline constexpr unsigned kWmEndSession = 0x0016;
+// The lParam of WM_ENDSESSION when an installer or Windows Update (the Restart Manager) asks
+// the program to close while the session goes on (ENDSESSION_CLOSEAPP).
+inline constexpr std::intptr_t kEndSessionCloseApp = 0x1;
 inline constexpr unsigned kWmLButtonDblClk = 515;
 inline constexpr unsigned kWmRButtonDown = 516;
 

@@ -262,6 +262,55 @@ TEST_F(SettingsTest, SessionEndSavesSilentlyAndRemovesTheTrayIcon) {
     }
 }
 
+// An installer or Windows Update closing running programs (the Restart Manager) sends
+// WM_ENDSESSION with ENDSESSION_CLOSEAPP while the session goes on: the settings are saved as
+// at a session's end, silently, and the program ends rather than staying without its icon.
+TEST_F(SettingsTest, ClosingForAnUpdateSavesSilentlyAndEndsTheProgram) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the write is refused" : "the write succeeds");
+        fake.log.clear();
+        StartUp();
+        form->sCheckBox6.setChecked(false);
+        if (refused) fake.profile.readOnlyFiles.insert("Kivra.ini");
+        EXPECT_TRUE(form->HandleMessage(kWmEndSession, 0, kEndSessionCloseApp));
+        EXPECT_FALSE(peer->destroyed) << "the update was called off: the program goes on";
+        EXPECT_TRUE(Calls("WritePrivateProfileString").empty());
+
+        EXPECT_TRUE(form->HandleMessage(kWmEndSession, 1, kEndSessionCloseApp));
+        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 17u);
+        if (!refused) {
+            EXPECT_NE(Settings().find("SleepIfLightAlloy=0"), std::string::npos);
+        }
+        EXPECT_TRUE(peer->destroyed);
+        EXPECT_FALSE(fake.tray.present);
+        EXPECT_TRUE(fake.windows.errorBoxes.empty());
+        EXPECT_TRUE(fake.windows.questions.empty());
+        EXPECT_LT(IndexOf("WritePrivateProfileString"), IndexOf("FormClose(Form1)"));
+        fake.profile.readOnlyFiles.clear();
+    }
+}
+
+// Windows starts the program again after such an update as it was: shown, or in the tray.
+TEST_F(SettingsTest, RestartAfterAnUpdateIsRegisteredWithTheTrayState) {
+    StartUp();
+    EXPECT_EQ(fake.power.restartArguments, "") << "registered at start-up";
+    EXPECT_EQ(IndexOf("RegisterApplicationRestart"), IndexOf("Shell_NotifyIcon(NIM_ADD") + 1);
+    form->GoToTray(true);
+    EXPECT_EQ(fake.power.restartArguments, "/tray");
+    form->GoToTray(false);
+    EXPECT_EQ(fake.power.restartArguments, "");
+
+    // Started again with "/tray": the start goes to the tray, without the setting.
+    Build();
+    form->restartInTray = true;
+    form->FormCreate();
+    form->show(1);
+    form->onActivate();
+    EXPECT_TRUE(form->inTray());
+    EXPECT_FALSE(form->sCheckBox2.checked());
+    EXPECT_EQ(fake.power.restartArguments, "/tray");
+}
+
 TEST_F(SettingsTest, CloseSavesAndRemovesTheTrayIcon) {
     StartUp();
     form->sSpeedButton4.click();

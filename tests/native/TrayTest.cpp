@@ -13,13 +13,15 @@ TEST_F(TrayTest, GoToTrayHidesAndRestoresTheWindowWithItsTaskbarButton) {
     TForm1& f = StartUp();
     fake.log.clear();
     f.GoToTray(true);
-    EXPECT_EQ(fake.log, (std::vector<std::string>{"FormShow(Form1,0)", "ShowWindow(8192,0)"}));
+    EXPECT_EQ(fake.log, (std::vector<std::string>{"FormShow(Form1,0)", "ShowWindow(8192,0)",
+                                                  "RegisterApplicationRestart(/tray)"}));
     EXPECT_TRUE(f.inTray());
     EXPECT_EQ(f.N1->caption, "Развернуть");
 
     fake.log.clear();
     f.GoToTray(false);
-    EXPECT_EQ(fake.log, (std::vector<std::string>{"FormShow(Form1,9)", "ShowWindow(8192,9)"}));
+    EXPECT_EQ(fake.log, (std::vector<std::string>{"FormShow(Form1,9)", "ShowWindow(8192,9)",
+                                                  "RegisterApplicationRestart()"}));
     EXPECT_FALSE(f.inTray());
     EXPECT_EQ(f.N1->caption, "Свернуть");
 }

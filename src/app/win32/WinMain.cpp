@@ -31,7 +31,7 @@ void RunReported(kivra::Platform& platform, Step step) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR arguments, int) {
     // Before any DLL outside the known ones is loaded: none may come from the program's folder.
     kivra::win32::RestrictLibrarySearch();
 
@@ -64,6 +64,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         mainForm.skins().setDirectoryLister(kivra::win32::ListFiles);
         mainForm.volumeDisplay().setSurface(&volumeDisplay);
         mainForm.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
+        mainForm.restartInTray = arguments && lstrcmpiW(arguments, L"/tray") == 0;
         ui32::Realize(mainForm, applicationWindow, ui32::FormRole::Main);
         RunReported(platform, [&] { mainForm.FormCreate(); });
 

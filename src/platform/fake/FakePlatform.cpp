@@ -129,6 +129,11 @@ void FakePower::enablePrivilege(const std::string& privilegeName) {
     log_.push_back("EnablePrivilege(" + privilegeName + ")");
 }
 
+void FakePower::registerRestart(const std::string& arguments) {
+    log_.push_back("RegisterApplicationRestart(" + arguments + ")");
+    restartArguments = arguments;
+}
+
 void FakePower::exitWindows(unsigned flags) { log_.push_back("ExitWindowsEx(" + std::to_string(flags) + ")"); }
 
 void FakePower::suspend(bool hibernate, bool force) {

@@ -112,6 +112,8 @@ public:
     void enablePrivilege(const std::string& privilegeName) override;
     void exitWindows(unsigned flags) override;
     void suspend(bool hibernate, bool force) override;
+    void registerRestart(const std::string& arguments) override;
+    std::optional<std::string> restartArguments;  // the registration in force, if any
 
 private:
     CallLog& log_;

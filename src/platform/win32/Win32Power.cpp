@@ -38,6 +38,12 @@ void Win32Power::exitWindows(unsigned flags) { ExitWindowsEx(flags, 0); }
 // Current Windows honours SetSuspendState (powrprof.dll); SetSystemPowerState is what older
 // systems offer and is only a stub on newer ones. Both are looked up at run time so the
 // program starts wherever either is missing.
+// Kept in the process, read by the Restart Manager when it closes the program: no system call.
+void Win32Power::registerRestart(const std::string& arguments) {
+    RegisterApplicationRestart(arguments.empty() ? nullptr : Wide(arguments).c_str(),
+                               RESTART_NO_CRASH | RESTART_NO_HANG | RESTART_NO_REBOOT);
+}
+
 void Win32Power::suspend(bool hibernate, bool force) {
     const UniqueModule powrprof(SystemLibrary(L"powrprof.dll"));
     if (auto setSuspendState = FindFunction<SetSuspendStateFunction>(powrprof, "SetSuspendState")) {

@@ -11,6 +11,7 @@ public:
     void enablePrivilege(const std::string& privilegeName) override;
     void exitWindows(unsigned flags) override;
     void suspend(bool hibernate, bool force) override;
+    void registerRestart(const std::string& arguments) override;
 };
 
 }  // namespace kivra::win32
