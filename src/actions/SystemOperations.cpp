@@ -138,10 +138,11 @@ void KivraUtils::RemoveAutorun(const std::string& name) {
 // could start C:\Program.exe. An earlier version's unquoted value has the same name, so ticking
 // replaces it and unticking deletes it.
 void KivraUtils::ApplyAutostart(bool on) {
-    if (on)
-        AddAutorun(kAutostartName, "\"" + platform_.files.executablePath() + "\"");
-    else
-        RemoveAutorun(kAutostartName);
+    if (!on) return RemoveAutorun(kAutostartName);
+    std::string quoted = "\"";
+    quoted += platform_.files.executablePath();
+    quoted += '"';
+    AddAutorun(kAutostartName, quoted);
 }
 
 }  // namespace kivra

@@ -2,31 +2,51 @@
 
 #include <string>
 
+#include "platform/LibraryLoading.h"
+#include "platform/win32/WideText.h"
+
 namespace kivra::win32 {
 
-void RestrictLibrarySearch() {
-    // SetDefaultDllDirectories came with Windows 8 (and KB2533623 for 7): looked up at run time.
+namespace {
+
+// The real loader. The search flags are looked up once: SetDefaultDllDirectories came with
+// Windows 8, and with KB2533623 for Windows 7.
+class Win32LibraryLoader : public LibraryLoader {
+public:
+    bool hasSearchFlags() override { return setDefaultDllDirectories_ != nullptr; }
+    void searchSystemFolderOnly() override { setDefaultDllDirectories_(LOAD_LIBRARY_SEARCH_SYSTEM32); }
+    void dropCurrentDirectory() override { SetDllDirectoryW(L""); }
+    ModuleHandle loadFromSystemFolder(const std::string& name) override {
+        return Handle(LoadLibraryExW(Wide(name).c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    }
+    ModuleHandle loadPath(const std::string& path) override { return Handle(LoadLibraryW(Wide(path).c_str())); }
+    ModuleHandle loadByName(const std::string& name) override { return Handle(LoadLibraryW(Wide(name).c_str())); }
+    std::string systemDirectory() override {
+        wchar_t folder[MAX_PATH];
+        const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) return {};
+        return Narrow(folder, length) + "\\";
+    }
+
+private:
     using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
-    const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
-    const auto setDefaultDllDirectories = reinterpret_cast<SetDefaultDllDirectoriesFunction>(
-        reinterpret_cast<void*>(GetProcAddress(kernel32, "SetDefaultDllDirectories")));
-    if (setDefaultDllDirectories) setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-    // Older systems: at least the current directory leaves the search.
-    SetDllDirectoryW(L"");
-    // The visual styles draw with msimg32, which uxtheme loads late by bare name, and a late
-    // load of a system DLL may still look in the program's folder (Windows 7 without its
-    // search update, Wine). Loaded from the system folder now, it is found already loaded.
-    SystemLibrary(L"msimg32.dll");
+    static ModuleHandle Handle(HMODULE module) { return reinterpret_cast<ModuleHandle>(module); }
+    const SetDefaultDllDirectoriesFunction setDefaultDllDirectories_ =
+        reinterpret_cast<SetDefaultDllDirectoriesFunction>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+};
+
+Win32LibraryLoader& Loader() {
+    static Win32LibraryLoader loader;
+    return loader;
 }
 
+}  // namespace
+
+void RestrictLibrarySearch() { kivra::RestrictLibrarySearch(Loader()); }
+
 HMODULE SystemLibrary(const wchar_t* name) {
-    const HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (module || GetLastError() != ERROR_INVALID_PARAMETER) return module;
-    // A system without the search flags: the full path says where.
-    wchar_t folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return nullptr;
-    return LoadLibraryW((std::wstring(folder, length) + L"\\" + name).c_str());
+    return reinterpret_cast<HMODULE>(LoadSystemLibrary(Loader(), Narrow(name, lstrlenW(name))));
 }
 
 namespace late {

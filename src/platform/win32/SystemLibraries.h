@@ -12,11 +12,12 @@
 namespace kivra::win32 {
 
 // Restricts this process's DLL search to the system folder, and takes the DLLs that system
-// DLLs load late by bare name from there. The first thing the program does.
+// DLLs load late by bare name from there. The first thing the program does. The rules, and
+// those for a system without the search flags, are in platform/LibraryLoading.h.
 void RestrictLibrarySearch();
 
-// The DLL of that bare name from the system folder; null when it is missing. Each call takes
-// a reference of its own.
+// The DLL of that bare name from the system folder (comctl32 through the manifest); null when
+// it is missing. Each call takes a reference of its own.
 HMODULE SystemLibrary(const wchar_t* name);
 
 // A function of such a DLL; null when the DLL or the function is missing.
