@@ -32,6 +32,10 @@ set_target_properties(KeySink LightAlloyFront WinControl HungWindow BareClient P
 add_library(PlantedDll SHARED ${CMAKE_SOURCE_DIR}/tools/planteddll/PlantedDll.cpp)
 target_link_options(PlantedDll PRIVATE -static -static-libgcc -static-libstdc++)
 set_target_properties(PlantedDll PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+# Planted beside Kivra.exe under the names of programs it starts: a marker shows that it ran.
+add_executable(PlantedExe WIN32 ${CMAKE_SOURCE_DIR}/tools/plantedexe/PlantedExe.cpp)
+target_link_options(PlantedExe PRIVATE -municode)
+set_target_properties(PlantedExe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 # End-to-end tests: the real Kivra.exe under Wine.
 find_program(PYTHON3 python3 REQUIRED)

@@ -20,7 +20,8 @@ class AutostartTest(KivraTestCase):
         self.forget_registry_value(RUN_KEY, "Kivra")
 
     def expected_path(self):
-        return self.wine.windows_path(self.binding_path("Kivra.exe"))
+        """The value: the executable's path in quotes, as Windows reads a command line."""
+        return '"%s"' % self.wine.windows_path(self.binding_path("Kivra.exe"))
 
     def run_value(self):
         return self.wine.reg_query(RUN_KEY, "Kivra")

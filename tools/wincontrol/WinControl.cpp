@@ -13,7 +13,7 @@
 // tray-callback T LPARAM, key VK, select-grid T ROW COL, menu-popup-items, dialogs,
 // dialog-click TEXT BUTTON, combo-items T, combo-select T INDEX, text-extents T,
 // text-extents-at T HEIGHT, focused T, key-chord MODIFIER-VK VK, dpi-changed T DPI,
-// end-session T, power-event T PBT, watch-class C MS READY-FILE.
+// end-session T, close-app T, power-event T PBT, watch-class C MS READY-FILE.
 //
 // Windows are named by title (whole title, letter case ignored, hidden windows too; of two
 // windows with one title Kivra's, of class KivraForm, is taken); controls
@@ -452,6 +452,16 @@ Result EndSession(const Args& a) {
     return Line("1 " + SendWithLimit(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF));
 }
 
+// What the Restart Manager sends when an installer or Windows Update closes running programs
+// while the session goes on.
+Result CloseApp(const Args& a) {
+    const HWND window = RequireTopLevel(a[0]);
+    LRESULT answer = 0;
+    if (SendWithLimit(window, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, &answer) != "ok" || !answer)
+        return Line("0", 1);
+    return Line("1 " + SendWithLimit(window, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP));
+}
+
 Result Ping(const Args& a) {
     // Whether the window's thread handles a message within MS milliseconds, and how soon.
     HWND window = RequireTopLevel(a[0]);
@@ -690,6 +700,7 @@ const Command kCommands[] = {
      }},
     {L"rect", 1, WindowRect},
     {L"end-session", 1, EndSession},
+    {L"close-app", 1, CloseApp},
     // WM_POWERBROADCAST as the system sends it to every top-level window (PBT_* in wParam).
     {L"power-event", 2,
      [](const Args& a) { return Line(SendWithLimit(RequireTopLevel(a[0]), WM_POWERBROADCAST, Integer(a[1]), 0)); }},
