@@ -41,10 +41,10 @@ bool TForm1::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_
     // default answer, yes; nothing here may hold the session up. An installer or Windows Update
     // closing the program (the session goes on) gets the same save, then the program ends:
     // left running without its tray icon it could be neither seen nor quit, and the update
-    // would wait for it.
+    // would wait for it. The close is posted, so the asker has its answer first.
     if (message == kWmEndSession) {
         if (wParam) EndSession();
-        if (wParam && (lParam & kEndSessionCloseApp)) close();
+        if (wParam && (lParam & kEndSessionCloseApp)) post(kWmClose);
         return true;
     }
     if (message == kWmPowerBroadcast) {

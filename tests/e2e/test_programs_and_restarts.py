@@ -9,6 +9,7 @@ the name Windows Vista and later give it, and another shows what Kivra says when
 
 import os
 import shutil
+import time
 
 import kivra_e2e
 from kivra_e2e import LIGHT_ALLOY_GATE, MAIN_TITLE, RUN_KEY, KivraTestCase, wait_until
@@ -17,6 +18,8 @@ ABOUT_TITLE = "О программе Kivra " + kivra_e2e.VERSION
 AUTOSTART = "Запускаться вместе с Windows"
 NO_MIXER = "Регулятор громкости не найден"
 PLANTED = ("sndvol32.exe", "SndVol.exe", "notepad.exe", "explorer.exe")
+# How long a program the shell started may take to leave its marker, under load.
+QUIET = 3.0
 
 
 def setUpModule():
@@ -73,10 +76,15 @@ class PlantedProgramsTest(KivraTestCase):
         dialog = self.wait_for_dialog(NO_MIXER)
         self.assertTrue(any("system32" in text.lower() for text in dialog), dialog)
         self.assertEqual(self.markers(), [], "a program beside Kivra.exe ran")
-        self.win_control("dialog-click", dialog[0], "OK")
+        self.win_control("dialog-click", NO_MIXER, "OK")
         wait_until(lambda: not self.dialogs(), 10, interval=0.2, message="the message to close")
 
-    def test_explorer_row_and_about_links_start_the_systems_programs(self):
+    def assertNoPlantedProgramRan(self):
+        """A planted program started by the shell leaves its marker within moments: none may come."""
+        time.sleep(QUIET)
+        self.assertEqual(self.markers(), [], "a program beside Kivra.exe ran")
+
+    def test_about_links_and_explorer_row_start_the_systems_programs(self):
         with open(self.wine.windows_dir("Kivra.mnu"), "wb") as mnu:
             mnu.write(b"[Sub]\r\nSubs=0\r\n")
         self.write_bindings({3: "EXPLORER"})
@@ -84,19 +92,18 @@ class PlantedProgramsTest(KivraTestCase):
         self.start_kivra()
         self.wait_connected()
         self.warm_up()
-        self.press("EXPLORER")
-        wait_until(lambda: self.win_control("find-class", "ExplorerWClass")[0] == 0, 15, message="Explorer")
-        self.assertEqual(self.markers(), [], "a program beside Kivra.exe ran")
 
         self.click("Помощь")
         self.wait_visible(True, ABOUT_TITLE)
         self.click("Файл меню Kivra", ABOUT_TITLE)
         wait_until(lambda: self.win_control("find-class", "Notepad")[0] == 0, 15, message="Notepad with the menu file")
         self.click("Папка настроек и привязок", ABOUT_TITLE)
-        # Explorer is already open: give the second one the time the first one took.
-        wait_until(lambda: len(self.markers()) > 0 or self.win_control("find-class", "ExplorerWClass")[0] == 0,
-                   15, message="Explorer with the settings folder")
+        wait_until(lambda: self.win_control("find-class", "ExplorerWClass")[0] == 0, 15,
+                   message="Explorer with the settings folder")
         self.assertEqual(self.markers(), [], "a program beside Kivra.exe ran")
+
+        self.press("EXPLORER")  # returns once the shell has been asked
+        self.assertNoPlantedProgramRan()
 
 
 class AutostartInAFolderWithABlankTest(KivraTestCase):

@@ -281,11 +281,16 @@ TEST_F(SettingsTest, ClosingForAnUpdateSavesSilentlyAndEndsTheProgram) {
         if (!refused) {
             EXPECT_NE(Settings().find("SleepIfLightAlloy=0"), std::string::npos);
         }
-        EXPECT_TRUE(peer->destroyed);
         EXPECT_FALSE(fake.tray.present);
+        // The close is posted: the asker gets its answer before the window goes.
+        EXPECT_EQ(peer->posted, std::deque<unsigned>{kWmClose});
+        EXPECT_LT(IndexOf("WritePrivateProfileString"), IndexOf("PostMessage(Form1,16)"));
+        peer->posted.clear();
+        form->close();  // the posted WM_CLOSE arrives: no second save, no question
+        EXPECT_TRUE(peer->destroyed);
+        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 17u);
         EXPECT_TRUE(fake.windows.errorBoxes.empty());
         EXPECT_TRUE(fake.windows.questions.empty());
-        EXPECT_LT(IndexOf("WritePrivateProfileString"), IndexOf("FormClose(Form1)"));
         fake.profile.readOnlyFiles.clear();
     }
 }
