@@ -675,10 +675,9 @@ class KivraTestCase(unittest.TestCase):
         self.wait_for_panel(0, CONNECTED)
 
     def warm_up(self):
-        """Sends one unbound button outside setup mode. The first signal after start is measured
-        against a last-signal time of 0, so on a machine that has been up for 2^31 ms or more
-        (about 24.8 days) the elapsed time reads negative and that signal is dropped, as it
-        should be. After this one, what a test sends does not depend on the machine's uptime."""
+        """Sends one unbound button outside setup mode. The first signal after start goes through
+        whatever the machine's uptime and starts the gap; after this one, what a test sends
+        meets a gap that counts from a signal of its own."""
         self.press("KIVRA_E2E_WARM_UP")
         # Lines the test then sends by hand, without press(), find the gap passed too.
         time.sleep(PRESS_SPACING)
