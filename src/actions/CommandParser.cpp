@@ -2,12 +2,11 @@
 // as a request to another program's window found by its title.
 #include "actions/CommandParser.h"
 
-#include "actions/SystemPrograms.h"
-
 #include <array>
 #include <optional>
 #include <string_view>
 
+#include "actions/SystemPrograms.h"
 #include "platform/WindowsConstants.h"
 
 namespace kivra {

@@ -44,18 +44,21 @@ class PlantedProgramsTest(KivraTestCase):
                 return os.path.join(folder, existing)
         return None
 
-    def test_row_7_starts_the_systems_mixer_by_its_full_path(self):
-        mixer = self.wine.windows_dir("system32", "SndVol.exe")
-        self.assertIsNone(self.system_file("SndVol.exe"), "Wine has a mixer of its own now")
-        shutil.copy(os.path.join(self.wine.tools, "PlantedExe.exe"), mixer)
-        self.addCleanup(lambda: [os.remove(p) for p in (mixer, mixer + ".started") if os.path.exists(p)])
-
+    def press_mixer_row(self):
         self.write_bindings({7: "MIXER"})
         self.write_settings()
         self.start_kivra()
         self.wait_connected()
         self.warm_up()
         self.press("MIXER")
+
+    def test_row_7_starts_the_systems_mixer_by_its_full_path(self):
+        mixer = self.wine.windows_dir("system32", "SndVol.exe")
+        self.assertIsNone(self.system_file("SndVol.exe"), "Wine has a mixer of its own now")
+        shutil.copy(os.path.join(self.wine.tools, "PlantedExe.exe"), mixer)
+        self.addCleanup(lambda: [os.remove(p) for p in (mixer, mixer + ".started") if os.path.exists(p)])
+
+        self.press_mixer_row()
         wait_until(lambda: os.path.exists(mixer + ".started"), 15, interval=0.2, message="the system's mixer")
         with open(mixer + ".started", "rb") as marker:
             command_line = marker.read().decode("utf-8")
@@ -67,12 +70,7 @@ class PlantedProgramsTest(KivraTestCase):
         for name in ("SndVol.exe", "sndvol32.exe"):
             if self.system_file(name):
                 self.skipTest("this Wine has %s in its system folder" % name)
-        self.write_bindings({7: "MIXER"})
-        self.write_settings()
-        self.start_kivra()
-        self.wait_connected()
-        self.warm_up()
-        self.press("MIXER")
+        self.press_mixer_row()
         dialog = self.wait_for_dialog(NO_MIXER)
         self.assertTrue(any("system32" in text.lower() for text in dialog), dialog)
         self.assertEqual(self.markers(), [], "a program beside Kivra.exe ran")

@@ -442,25 +442,21 @@ Result Found(HWND window) { return {Handle(window) + "\n", window ? 0 : 1}; }
 Result Line(const std::string& text, int status = 0) { return {text + "\n", status}; }
 Result Flag(bool value) { return Line(value ? "1" : "0"); }
 
-// What Windows sends a window at log-off: WM_QUERYENDSESSION, then, the answer being yes,
-// WM_ENDSESSION(TRUE). The answer: "0" (no), or "1 ok" (yes, and the end handled in time).
-Result EndSession(const Args& a) {
+// WM_QUERYENDSESSION, then, the answer being yes, WM_ENDSESSION(TRUE), both with `reason` in
+// lParam. The answer: "0" (no), or "1 ok" (yes, and the end handled in time).
+Result EndSessionFor(const Args& a, LPARAM reason) {
     const HWND window = RequireTopLevel(a[0]);
     LRESULT answer = 0;
-    if (SendWithLimit(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, &answer) != "ok" || !answer)
-        return Line("0", 1);
-    return Line("1 " + SendWithLimit(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF));
+    if (SendWithLimit(window, WM_QUERYENDSESSION, 0, reason, &answer) != "ok" || !answer) return Line("0", 1);
+    return Line("1 " + SendWithLimit(window, WM_ENDSESSION, TRUE, reason));
 }
+
+// What Windows sends a window at log-off.
+Result EndSession(const Args& a) { return EndSessionFor(a, ENDSESSION_LOGOFF); }
 
 // What the Restart Manager sends when an installer or Windows Update closes running programs
 // while the session goes on.
-Result CloseApp(const Args& a) {
-    const HWND window = RequireTopLevel(a[0]);
-    LRESULT answer = 0;
-    if (SendWithLimit(window, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, &answer) != "ok" || !answer)
-        return Line("0", 1);
-    return Line("1 " + SendWithLimit(window, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP));
-}
+Result CloseApp(const Args& a) { return EndSessionFor(a, ENDSESSION_CLOSEAPP); }
 
 Result Ping(const Args& a) {
     // Whether the window's thread handles a message within MS milliseconds, and how soon.

@@ -13,6 +13,7 @@
 #include "platform/win32/SystemLibraries.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Probe.h"
+#include "platform/win32/WideText.h"
 #include "toolkit/ErrorReport.h"
 #include "toolkit/win32/Win32Toolkit.h"
 
@@ -64,7 +65,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR arguments, int) {
         mainForm.skins().setDirectoryLister(kivra::win32::ListFiles);
         mainForm.volumeDisplay().setSurface(&volumeDisplay);
         mainForm.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
-        mainForm.restartInTray = arguments && lstrcmpiW(arguments, L"/tray") == 0;
+        mainForm.restartInTray =
+            arguments && lstrcmpiW(arguments, kivra::win32::Wide(kivra::kRestartInTrayArgument).c_str()) == 0;
         ui32::Realize(mainForm, applicationWindow, ui32::FormRole::Main);
         RunReported(platform, [&] { mainForm.FormCreate(); });
 

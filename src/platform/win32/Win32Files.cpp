@@ -116,14 +116,21 @@ std::string Win32Files::knownFolder(KnownFolder folder) {
     return text;
 }
 
-std::string Win32Files::windowsDirectory() {
+namespace {
+
+// GetWindowsDirectory or GetSystemDirectory with a trailing separator; "" on failure.
+std::string SystemFolder(UINT (WINAPI* get)(LPWSTR, UINT)) {
     wchar_t directory[MAX_PATH];
-    const UINT length = GetWindowsDirectoryW(directory, MAX_PATH);
+    const UINT length = get(directory, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return {};
     std::string text = Narrow(directory, length);
     if (text.back() != '\\') text += '\\';
     return text;
 }
+
+}  // namespace
+
+std::string Win32Files::windowsDirectory() { return SystemFolder(GetWindowsDirectoryW); }
 
 std::string Win32Files::systemDirectory() {
     BOOL wow64 = FALSE;
@@ -131,12 +138,7 @@ std::string Win32Files::systemDirectory() {
         const std::string windows = windowsDirectory();
         if (!windows.empty()) return windows + "Sysnative\\";
     }
-    wchar_t directory[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(directory, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return {};
-    std::string text = Narrow(directory, length);
-    if (text.back() != '\\') text += '\\';
-    return text;
+    return SystemFolder(GetSystemDirectoryW);
 }
 
 // The rights on a folder are answered only by trying: a file is made and goes again at once.
