@@ -52,17 +52,7 @@ class HoldTest(KivraTestCase):
 
     def probe_count(self, event):
         """How often Kivra's probe has seen the event so far."""
-        if os.path.exists(self.probe_path):
-            os.remove(self.probe_path)
-        self.assertEqual(self.win_control("post", MAIN_TITLE, "KivraProbeReport")[0], 0)
-
-        def whole():
-            if not os.path.exists(self.probe_path):
-                return None
-            with open(self.probe_path) as report:
-                text = report.read()
-            return text if text.endswith("end\n") else None
-        for row in (line.split() for line in wait_until(whole, 20, interval=0.05).splitlines()):
+        for row in (line.split() for line in self.probe_report(self.probe_path).splitlines()):
             if row[:2] == ["event", event]:
                 return int(row[2])
         return 0
@@ -146,6 +136,23 @@ class HoldTest(KivraTestCase):
         self.select_cell(9, 1)
         self.assertEqual(self.win_control("key-chord", SHIFT, F10)[0], 0)
         self.wait_for_popup()
+        self.key(27)
+        self.wait_for_popup(open_=False)
+
+    def test_screenshot_of_the_table_with_its_hold_column_and_menu(self):
+        # A first start's behaviours, some buttons bound, the menu open on "Громкость +".
+        self.write_settings(interface=TIMINGS)
+        self.start_kivra()
+        self.wait_connected()
+        self.set_check(kivra_e2e.SETUP_MODE, True)
+        self.show_functions_page()
+        for row, button in ((1, "MENU"), (8, "VOL_UP"), (9, "VOL_DOWN"), (13, "DISPLAY"), (14, "POWER")):
+            self.select_cell(row, 1)
+            self.press(button)
+        self.select_cell(8, 1)
+        self.key(VK_APPS)
+        self.wait_for_popup()
+        print("screenshot: %s" % self.screenshot("hold-column", MAIN_TITLE))
         self.key(27)
         self.wait_for_popup(open_=False)
 
