@@ -12,11 +12,10 @@ machine's jitter; it may still be one off if a line is handled more than 50 ms l
 import os
 
 import kivra_e2e
-from kivra_e2e import MAIN_TITLE, KivraTestCase, SAVE_BINDINGS, wait_until
+from kivra_e2e import CATEGORY_ROWS, MAIN_TITLE, SAVE_BINDINGS, KivraTestCase, wait_until
 
 ENTER, DOWN = 13, 40
 VK_APPS, SHIFT, F10 = 93, 16, 121
-CATEGORY_ROWS = (2, 6, 11, 15)
 TIMINGS = {"RepeatDelay": "350", "RepeatPeriod": "200"}
 HELD_LINES = 20  # 0 to 1900 ms: a run at once, then at 400, 600, ..., 1800 ms: 9 runs
 EXPECTED_RUNS = 9
