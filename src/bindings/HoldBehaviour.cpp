@@ -8,35 +8,39 @@ namespace {
 // The tick counter wraps after 2^32 ms: `at` is due when it is not before `due`.
 bool Reached(std::uint32_t at, std::uint32_t due) { return static_cast<std::int32_t>(at - due) >= 0; }
 
-}  // namespace
+struct HoldNames {
+    HoldBehaviour hold;
+    const char* caption;  // column 2 and the context menu
+    const char* word;     // LIRCHOLD.LST
+};
 
-const char* HoldCaption(HoldBehaviour hold) {
-    switch (hold) {
-        case HoldBehaviour::Once: return "Один раз";
-        case HoldBehaviour::Repeat: return "Повторять";
-        case HoldBehaviour::Gap: break;
-    }
-    return "По паузе";
+constexpr HoldNames kHoldNames[] = {
+    {HoldBehaviour::Once, "Один раз", "Once"},
+    {HoldBehaviour::Repeat, "Повторять", "Repeat"},
+    {HoldBehaviour::Gap, "По паузе", "Gap"},
+};
+
+const HoldNames& NamesOf(HoldBehaviour hold) {
+    for (const HoldNames& names : kHoldNames)
+        if (names.hold == hold) return names;
+    return kHoldNames[2];
 }
 
+}  // namespace
+
+const char* HoldCaption(HoldBehaviour hold) { return NamesOf(hold).caption; }
+
 HoldBehaviour HoldFromCaption(const std::string& caption) {
-    for (const HoldBehaviour hold : {HoldBehaviour::Once, HoldBehaviour::Repeat})
-        if (caption == HoldCaption(hold)) return hold;
+    for (const HoldNames& names : kHoldNames)
+        if (caption == names.caption) return names.hold;
     return HoldBehaviour::Gap;
 }
 
-const char* HoldFileWord(HoldBehaviour hold) {
-    switch (hold) {
-        case HoldBehaviour::Once: return "Once";
-        case HoldBehaviour::Repeat: return "Repeat";
-        case HoldBehaviour::Gap: break;
-    }
-    return "Gap";
-}
+const char* HoldFileWord(HoldBehaviour hold) { return NamesOf(hold).word; }
 
 std::optional<HoldBehaviour> HoldFromFileWord(std::string_view word) {
-    for (const HoldBehaviour hold : {HoldBehaviour::Once, HoldBehaviour::Repeat, HoldBehaviour::Gap})
-        if (word == HoldFileWord(hold)) return hold;
+    for (const HoldNames& names : kHoldNames)
+        if (word == names.word) return names.hold;
     return std::nullopt;
 }
 
