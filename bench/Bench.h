@@ -52,7 +52,7 @@ inline std::vector<std::string> Reads(const std::string& stream, std::size_t siz
 }
 
 // The program's pieces wired as the main window wires them: the link feeds the reception,
-// whose dispatch only counts unless dispatchToTable is set. Every row of the table is bound,
+// whose dispatch only counts (the lines past the gap) unless dispatchToTable is set. Every row of the table is bound,
 // row n to "BUTTON_n", and every user key row types Shift+Ctrl+Alt+F10.
 struct Rig : LinkHandlers {
     Rig() {
@@ -78,7 +78,7 @@ struct Rig : LinkHandlers {
 
     fake::FakePlatform fake;
     KivraUtils utils{fake.platform};
-    ui::Grid grid{"StringGrid1", nullptr, {}, kBindingRows, 2};
+    ui::Grid grid{"StringGrid1", nullptr, {}, kBindingRows, kBindingColumns};
     BindingTable table{grid, utils, RowSeams{[] {}, [] {}, [] { return WindowHandle{0}; }}};
     ui::PopupMenu popup{"PopupMenu1"};
     ui::TreeView tree{"sTreeView1", nullptr, {}};
@@ -91,9 +91,10 @@ struct Rig : LinkHandlers {
                                                  [] { return false; },
                                                  [this](const std::string&) { ++shown; },
                                                  [](const std::string&) {},
-                                                 [this](const std::string& button) {
-                                                     ++dispatched;
-                                                     if (dispatchToTable) table.ProcessCommands(button);
+                                                 // Rows without a hold behaviour: "По паузе".
+                                                 [this](const std::string& button, const ButtonLine& line) {
+                                                     if (line.gapPassed) ++dispatched;
+                                                     if (dispatchToTable) table.ProcessLine(button, line);
                                                  },
                                              }};
 };

@@ -1,9 +1,12 @@
-// The binding files. Input: LIRCAC.LST, a NUL, LIRCHT.LST, and optionally a second NUL and a
+// The binding files. Input: LIRCAC.LST, a NUL, LIRCHT.LST, and optionally a second NUL, a
 // byte that picks a fault (1: LIRCAC.LST cannot be created, 2: writing LIRCHT.LST fails,
-// 3: LIRCHT.LST cannot be read, 4: LIRCHT.LST is missing).
+// 3: LIRCHT.LST cannot be read, 4: LIRCHT.LST is missing) and, when more bytes follow, the
+// hold file LIRCHOLD.LST.
 // Properties:
 //   - loading sets exactly the cells a plain reading of the line rules gives, and no other;
-//   - a save writes 45 and 20 lines, each ended by CR LF and holding no other CR or LF;
+//     every row with an action gets one of the three hold behaviours, "По паузе" wherever the
+//     hold file does not name one exactly;
+//   - a save writes 45, 20 and 45 lines, each ended by CR LF and holding no other CR or LF;
 //   - loading what was saved gives back the same table;
 //   - a failed save reports the message, leaves the table as it was, and leaves each file
 //     either as it was or fully written;
@@ -17,6 +20,7 @@
 #include "actions/KivraUtils.h"
 #include "bindings/BindingFiles.h"
 #include "bindings/BindingTable.h"
+#include "bindings/HoldBehaviour.h"
 #include "platform/TextCodec.h"
 #include "platform/fake/FakePlatform.h"
 #include "toolkit/ErrorReport.h"
@@ -49,9 +53,9 @@ std::vector<std::string> ModelLines(const std::string& text) {
 using Cells = std::vector<std::vector<std::string>>;
 
 Cells Snapshot(const kivra::ui::Grid& grid) {
-    Cells cells(45, std::vector<std::string>(2));
+    Cells cells(45, std::vector<std::string>(3));
     for (int row = 0; row < 45; ++row)
-        for (int col = 0; col < 2; ++col) cells[row][col] = grid.cell(row, col);
+        for (int col = 0; col < 3; ++col) cells[row][col] = grid.cell(row, col);
     return cells;
 }
 
@@ -77,20 +81,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string buttonsText = input.substr(0, cut);
     std::string keyTextsText = cut == std::string::npos ? "" : input.substr(cut + 1);
     int fault = 0;
+    std::string holdsText;
     if (const std::size_t second = keyTextsText.find('\0'); second != std::string::npos) {
         fault = second + 1 < keyTextsText.size() ? keyTextsText[second + 1] % 5 : 0;
+        if (second + 2 < keyTextsText.size()) holdsText = keyTextsText.substr(second + 2);
         keyTextsText.resize(second);
     }
 
     kivra::fake::FakePlatform fake;
     const std::string buttonsPath = fake.files.directory + "LIRCAC.LST";
     const std::string keyTextsPath = fake.files.directory + "LIRCHT.LST";
+    const std::string holdsPath = fake.files.directory + "LIRCHOLD.LST";
     fake.files.contents[buttonsPath] = buttonsText;
     fake.files.contents[keyTextsPath] = keyTextsText;
+    if (!holdsText.empty()) fake.files.contents[holdsPath] = holdsText;
     if (fault == 3) fake.files.unreadable.insert(keyTextsPath);
     if (fault == 4) fake.files.contents.erase(keyTextsPath);
 
-    kivra::ui::Grid grid("StringGrid1", nullptr, {}, 45, 2);
+    kivra::ui::Grid grid("StringGrid1", nullptr, {}, 45, 3);
     kivra::KivraUtils utils(fake.platform);
     utils.keyDelay = 10;
     kivra::BindingTable table(grid, utils, kivra::RowSeams{[] {}, [] {}, [] { return kivra::WindowHandle{0}; }});
@@ -109,12 +117,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (row >= 25) expected[row][0] = row - 25 < keyTexts.size() ? kivra::Utf8FromCp1251(keyTexts[row - 25]) : "";
         }
     }
+    const std::vector<std::string> holdWords = ModelLines(holdsText);
+    for (int row = 0; row < 45; ++row) {
+        if (!kivra::IsActionRow(row)) continue;
+        const std::string word = static_cast<std::size_t>(row) < holdWords.size() ? holdWords[row] : "";
+        const char* caption = "По паузе";
+        if (word == "Once") caption = "Один раз";
+        if (word == "Repeat") caption = "Повторять";
+        expected[row][2] = caption;
+    }
     Check(Snapshot(grid) == expected);
     table.WriteLabels();
     const Cells loaded = Snapshot(grid);
 
     // The loaded buttons dispatch; no key stays held.
     for (int row = 1; row < 45; row += 7) table.ProcessCommands(grid.cell(row, 1));
+    for (int row = 1; row < 45; row += 5)
+        for (std::uint32_t line = 0; line < 3; ++line)
+            table.ProcessLine(grid.cell(row, 1), kivra::ButtonLine{line == 0, line == 1, 1000 + 400 * line});
     int held = 0;
     for (const std::string& call : fake.calls("keybd_event(")) held += call[call.size() - 2] == '1' ? 1 : -1;
     Check(held == 0);
@@ -149,13 +169,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     CheckSavedFile(fake.files.contents[keyTextsPath], 20);
+    CheckSavedFile(fake.files.contents[holdsPath], 45);
 
     // Loading what was saved gives the same table.
-    kivra::ui::Grid again("StringGrid1", nullptr, {}, 45, 2);
+    kivra::ui::Grid again("StringGrid1", nullptr, {}, 45, 3);
     kivra::LoadBindingFiles(fake.files, again);
     for (int row = 0; row < 45; ++row) {
         Check(again.cell(row, 1) == loaded[row][1]);
         if (row >= 25) Check(again.cell(row, 0) == loaded[row][0]);
+        if (row > 0) Check(again.cell(row, 2) == loaded[row][2]);
     }
     return 0;
 }

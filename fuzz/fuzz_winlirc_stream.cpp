@@ -6,7 +6,8 @@
 // Properties checked against a plain model of the framing:
 //   - the signals shown are exactly the complete, short-enough lines that carry a button, in
 //     order, each once (only a subsequence when an action failed and dropped its companions);
-//   - captured and dispatched signals never outnumber the signals shown;
+//   - captured and dispatched signals never outnumber the signals shown; in setup mode every
+//     line of another button than the line before it is captured;
 //   - the framer never holds more than its cap, and frames exactly as the model does;
 //   - every button handed on is valid UTF-8 and holds no blank or line end.
 #include <cstddef>
@@ -26,6 +27,19 @@
 namespace {
 
 using kivra::fuzzing::Check;
+
+// How often the button changes along the shown texts ("...remote->button"). A button holding
+// "->" is read by its last part only, which can merely hide a change, never invent one.
+std::size_t ButtonChanges(const std::vector<std::string>& shown) {
+    std::size_t changes = 0;
+    std::string previous;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const std::string button = shown[i].substr(shown[i].rfind("->") + 2);
+        if (i == 0 || button != previous) ++changes;
+        previous = button;
+    }
+    return changes;
+}
 
 bool ValidUtf8(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
@@ -64,7 +78,7 @@ public:
                 [this] { return gate_; },
                 [this](const std::string& text) { shown_.push_back(text); },
                 [this](const std::string& button) { act(button, assigned_); },
-                [this](const std::string& button) { act(button, dispatched_); },
+                [this](const std::string& button, const kivra::ButtonLine&) { act(button, dispatched_); },
             });
         link_.setActive(true);
         fake_.network.last->completeConnect();
@@ -152,7 +166,8 @@ private:
         if (setupMode_ || (gate_ && fake_.windows.classes.count("LightAlloyFront"))) Check(dispatched_ == 0);
         if (failures_ == 0) {
             Check(shown_ == expected_);
-            if (setupMode_) Check(assigned_ == shown_.size());
+            // Setup mode captures the first line of each press: at least every change of button.
+            if (setupMode_) Check(assigned_ <= shown_.size() && assigned_ >= ButtonChanges(shown_));
         } else {
             // In order, each at most once.
             std::size_t at = 0;

@@ -61,7 +61,7 @@ put("fuzz_key_combination", "rt_shift_A", bytes([0, 65, 1]))
 put("fuzz_key_combination", "rt_layout_semicolon", bytes([0, 0xBA, 1 | (0x27 << 3) & 0xFF]) + b";")
 put("fuzz_key_combination", "rt_layout_named_alt", bytes([0, 0x5D, 2 | (0x1D << 3) & 0xFF]) + b"Alt Gr")
 
-# --- fuzz_binding_files: LIRCAC.LST, NUL, LIRCHT.LST[, NUL, fault] ---------------------------
+# --- fuzz_binding_files: LIRCAC.LST, NUL, LIRCHT.LST[, NUL, fault[, LIRCHOLD.LST]] -------------
 header = cp(" Команда WinLIRC")
 
 
@@ -81,6 +81,9 @@ put("fuzz_binding_files", "first_start", lst([header] + [b""] * 44) + b"\0" + ls
 put("fuzz_binding_files", "cyrillic_buttons", lst([header, cp("Меню"), b"", cp("Громче")]) + b"\0")
 put("fuzz_binding_files", "forty_six_lines", lst(buttons + [b"EXTRA"]) + b"\0" + lst(keys + [b"F1"]))
 put("fuzz_binding_files", "thirty_lines", lst(buttons[:30]) + b"\0" + lst(keys[:5]))
+holds = [b""] + [b"" if r in (2, 6, 11, 15) else (b"Repeat" if r in (8, 9) or r >= 25 else b"Once") for r in range(1, 45)]
+put("fuzz_binding_files", "hold_file", saved + b"\0\0" + lst(holds))
+put("fuzz_binding_files", "hold_file_damaged", saved + b"\0\0" + lst([b"Once", b"repeat", b"Repeat\xff", b"Gap"])[:-1] + b"\x00Once")
 put("fuzz_binding_files", "no_final_line_end", lst(buttons)[:-2] + b"\0" + lst(keys)[:-2])
 put("fuzz_binding_files", "fault_create", saved + b"\0\x01")
 put("fuzz_binding_files", "fault_write", saved + b"\0\x02")

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Benchmarks of the real Kivra.exe under Wine; prints one table and writes it as JSON.
 
-    python3 bench/wine/kivra_bench.py [--quick] [--keystroke-only] [--in-tray] [--json FILE]
+    python3 bench/wine/kivra_bench.py [--quick] [--keystroke-only] [--in-tray] [--holds WORD] [--json FILE]
 
 --keystroke-only measures button to keystroke alone; --in-tray measures it with Kivra's window
-hidden in the tray.
+hidden in the tray. --holds Once|Repeat|Gap writes LIRCHOLD.LST with that hold behaviour on
+every row and first sends a line with a repeat count above 0, so the presses that follow closer
+than 200 ms still count as presses; without it the binding files are those of an earlier version
+(every row "По паузе").
 
 What is measured, and how:
   * Start-up: Kivra is started several times; its probe (KIVRA_PROBE) marks the entry to WinMain,
@@ -55,6 +58,7 @@ HANDLING_AFTER_RELEASE_NS = 60_000_000  # the key delay (10 ms), the gap (10 ms)
 BARE_VK = ord("B")                      # the bare client's key: a late key is never taken for Kivra's
 PRESS_BLOCK = 25
 SLOWEST_SHOWN = 8
+HOLDS = None                            # --holds: the word every row gets in LIRCHOLD.LST
 
 
 def menu_file(items):
@@ -180,18 +184,7 @@ class Bench(KivraTestCase):
         return spawned
 
     def report(self):
-        if os.path.exists(self.probe_path):
-            os.remove(self.probe_path)
-        status, answer = self.win_control("post", MAIN_TITLE, "KivraProbeReport")
-        assert status == 0, "posting the report request: " + answer
-
-        def whole():
-            if not os.path.exists(self.probe_path):
-                return None
-            with open(self.probe_path) as report:
-                text = report.read()
-            return text if text.endswith("end\n") else None
-        return Report(wait_until(whole, 20, interval=0.05, message="the probe's report"))
+        return Report(self.probe_report(self.probe_path))
 
     def start_bare_client(self, server, vk):
         """The reference: tools/bareclient, typing vk once per line from its own stand-in."""
@@ -205,6 +198,10 @@ class Bench(KivraTestCase):
     def bind_user_rows(self):
         self.write_bindings({row: "K%02d" % i for i, row in enumerate(USER_ROWS)},
                             {row: LETTERS[i] for i, row in enumerate(USER_ROWS)})
+        if HOLDS:
+            lines = ["" if row in (0, 2, 6, 11, 15) else HOLDS for row in range(45)]
+            with open(self.binding_path("LIRCHOLD.LST"), "wb") as out:
+                out.write("".join(line + "\r\n" for line in lines).encode("ascii"))
 
     def fast_settings(self, menu):
         self.write_settings(KeyboardDelay=10, SignalTimeOut=10, TryConnect=1, TryPeriod=5,
@@ -422,6 +419,10 @@ def run(quick, keystroke_only=False, in_tray=False):
             receiver.bind(("127.0.0.1", 0))
             bench.start_key_sink(udp_port=receiver.getsockname()[1])
             bench.warm_up()
+            if HOLDS:
+                # One line with a repeat count above 0: from then on Kivra trusts the count, and
+                # each press (count 0) is a new press however soon it follows the last.
+                bench.server.send_line("KIVRA_BENCH_TRUST", bench.next_remote(), 1)
             if in_tray:  # Kivra's everyday state: the window hidden, the icon in the tray
                 bench.win_control("sysmin", MAIN_TITLE)
                 bench.wait_visible(False)
@@ -590,6 +591,8 @@ def table(r):
 
 
 def main():
+    global HOLDS
+    HOLDS = sys.argv[sys.argv.index("--holds") + 1] if "--holds" in sys.argv else None
     quick = "--quick" in sys.argv
     json_path = sys.argv[sys.argv.index("--json") + 1] if "--json" in sys.argv else None
     results = run(quick, keystroke_only="--keystroke-only" in sys.argv, in_tray="--in-tray" in sys.argv)

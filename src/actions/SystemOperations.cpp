@@ -38,6 +38,7 @@ bool KivraUtils::GetWaveVolume(std::uint16_t& left, std::uint16_t& right) {
 // The level told is the one set, not one read back: where the device cannot be read, that is
 // the level the steps remember.
 void KivraUtils::SetWaveVolume(std::uint16_t left, std::uint16_t right) {
+    platform_.probe.mark("volume-set");  // the tests count the steps of a held button by it
     platform_.audio.setVolume(left, right);
     if (onVolumeSet) onVolumeSet(std::max(left, right));
 }

@@ -119,6 +119,11 @@ void TForm1::sSpinEdit2Change() { reception_.minimumGap = sSpinEdit2.value(); }
 
 void TForm1::sSpinEdit3Change() { utils_.keyDelay = sSpinEdit3.value(); }
 
+void TForm1::RepeatTimingChange() {
+    bindings_.repeatTiming.delay = repeatDelayEdit.value();
+    bindings_.repeatTiming.period = repeatPeriodEdit.value();
+}
+
 bool TForm1::sEdit2KeyPress(char key) { return (key >= '0' && key <= '9') || key == kBackspace; }
 
 void TForm1::sButton3Click() {

@@ -33,7 +33,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       sTabSheet2("sTabSheet2", &sPageControl1, "Kivra menu"),
       sTabSheet3("sTabSheet3", &sPageControl1, "Настройки"),
       // Page "Функции"
-      StringGrid1("StringGrid1", &sTabSheet1, {8, 8, 505, 297}, kBindingRows, 2),
+      StringGrid1("StringGrid1", &sTabSheet1, {8, 8, 505, 297}, kBindingRows, kBindingColumns),
       hotKeyFrame("sGroupBox1", &sTabSheet1, {8, 309, 505, 54}),
       sLabel1("sLabel1", &sTabSheet1, {18, 331, 232, 16}, "Эмулируемая комбинация клавиш:"),
       HotKey1("HotKey1", &sTabSheet1, {252, 328, 132, 22}),
@@ -57,15 +57,22 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
                  true),
       sSpinEdit1("sSpinEdit1", &sTabSheet3, {386, 152, 56, 22}, 5, 60, 5, 5),
       sLabel2("sLabel2", &sTabSheet3, {448, 156, 60, 16}, "секунд"),
-      sCheckBox6("sCheckBox6", &sTabSheet3, {12, 186, 480, 20}, "Не обрабатывать команды при запущенном Light Alloy",
+      // From here the rows are 28 px apart, so that below the repeat timings one more row fits.
+      sCheckBox6("sCheckBox6", &sTabSheet3, {12, 182, 480, 20}, "Не обрабатывать команды при запущенном Light Alloy",
                  true),
-      gapLabel("sLabel7", &sTabSheet3, {12, 221, 368, 16}, "Минимальные промежуток между командами, милисекунд"),
-      sSpinEdit2("sSpinEdit2", &sTabSheet3, {386, 218, 80, 22}, 10, 10000, 10, 100),
-      keyDelayLabel("sLabel8", &sTabSheet3, {12, 251, 368, 16}, "Задержка при нажатии клавиш, милисекунд"),
-      sSpinEdit3("sSpinEdit3", &sTabSheet3, {386, 248, 80, 22}, 10, 10000, 10, 100),
-      sCheckBox7("sCheckBox7", &sTabSheet3, {12, 286, 170, 20}, "Использовать скины", true),
-      sComboBox1("sComboBox1", &sTabSheet3, {190, 284, 266, 24}),
-      sCheckBox8("sCheckBox8", &sTabSheet3, {12, 318, 480, 20}, "Показывать громкость на экране", true),
+      gapLabel("sLabel7", &sTabSheet3, {12, 213, 368, 16}, "Минимальные промежуток между командами, милисекунд"),
+      sSpinEdit2("sSpinEdit2", &sTabSheet3, {386, 210, 80, 22}, 10, 10000, 10, 100),
+      keyDelayLabel("sLabel8", &sTabSheet3, {12, 241, 368, 16}, "Задержка при нажатии клавиш, милисекунд"),
+      sSpinEdit3("sSpinEdit3", &sTabSheet3, {386, 238, 80, 22}, 10, 10000, 10, 100),
+      sCheckBox7("sCheckBox7", &sTabSheet3, {12, 268, 170, 20}, "Использовать скины", true),
+      sComboBox1("sComboBox1", &sTabSheet3, {190, 266, 266, 24}),
+      sCheckBox8("sCheckBox8", &sTabSheet3, {12, 296, 480, 20}, "Показывать громкость на экране", true),
+      repeatDelayLabel("repeatDelayLabel", &sTabSheet3, {12, 325, 190, 16}, "Задержка перед повтором, мс"),
+      repeatDelayEdit("repeatDelayEdit", &sTabSheet3, {204, 322, 64, 22}, RepeatTiming::kMinDelay,
+                      RepeatTiming::kMaxDelay, 50, RepeatTiming::kDefaultDelay),
+      repeatPeriodLabel("repeatPeriodLabel", &sTabSheet3, {290, 325, 140, 16}, "Период повтора, мс"),
+      repeatPeriodEdit("repeatPeriodEdit", &sTabSheet3, {432, 322, 64, 22}, RepeatTiming::kMinPeriod,
+                       RepeatTiming::kMaxPeriod, 10, RepeatTiming::kDefaultPeriod),
       // Beside and below the tabs
       sSpeedButton1("sSpeedButton1", this, BigButton(0), "Активен", ui::ControlKind::SpeedButton),
       sSpeedButton2("sSpeedButton2", this, BigButton(1), "Помощь", ui::ControlKind::SpeedButton),
@@ -91,7 +98,9 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
                                             [this] { return sCheckBox6.checked(); },
                                             [this](const std::string& text) { sStatusBar1.setPanel(1, text); },
                                             [this](const std::string& name) { AssignButton(name); },
-                                            [this](const std::string& name) { ProcessCommands(name); }}),
+                                            [this](const std::string& name, const ButtonLine& line) {
+                                                bindings_.ProcessLine(name, line);
+                                            }}),
       remoteMenu_(platform.profile, PopupMenu1, sTreeView1,
                   [this](const std::string& command, const std::string& parameters) {
                       CommandParser(command, parameters);
@@ -103,7 +112,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
 
     sPageControl1.setActivePage(2);
 
-    StringGrid1.colWidths = {250, 229};
+    StringGrid1.colWidths = {215, 155, 109};
     StringGrid1.rowHeight = 18;
     StringGrid1.headerColor = 0xD1D1D1;
     StringGrid1.contextMenu = &PopupMenu3;
@@ -119,6 +128,10 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
     N2->checked = true;
     N3 = &PopupMenu2.root.add(std::make_unique<ui::MenuItem>("Выход"));
     N4 = &PopupMenu3.root.add(std::make_unique<ui::MenuItem>("Очистить"));
+    PopupMenu3.root.add(std::make_unique<ui::MenuItem>("-"));
+    holdOnceItem = &PopupMenu3.root.add(std::make_unique<ui::MenuItem>(HoldCaption(HoldBehaviour::Once)));
+    holdRepeatItem = &PopupMenu3.root.add(std::make_unique<ui::MenuItem>(HoldCaption(HoldBehaviour::Repeat)));
+    holdGapItem = &PopupMenu3.root.add(std::make_unique<ui::MenuItem>(HoldCaption(HoldBehaviour::Gap)));
 
     sOpenDialog1.filter = "Файлы меню (*.mnu)|*.mnu";
 
@@ -154,6 +167,10 @@ void TForm1::WireHandlers() {
     N2->onClick = [this](ui::MenuItem&) { N2Click(); };
     N3->onClick = [this](ui::MenuItem&) { N3Click(); };
     N4->onClick = [this](ui::MenuItem&) { N4Click(); };
+    holdOnceItem->onClick = [this](ui::MenuItem&) { HoldItemClick(HoldBehaviour::Once); };
+    holdRepeatItem->onClick = [this](ui::MenuItem&) { HoldItemClick(HoldBehaviour::Repeat); };
+    holdGapItem->onClick = [this](ui::MenuItem&) { HoldItemClick(HoldBehaviour::Gap); };
+    PopupMenu3.onPopup = [this] { PopupMenu3Popup(); };
     sButton1.onClick = [this] { sButton1Click(); };
     sButton2.onClick = [this] { sButton2Click(); };
     sButton3.onClick = [this] { sButton3Click(); };
@@ -166,6 +183,8 @@ void TForm1::WireHandlers() {
     sSpinEdit1.onChange = [this] { sSpinEdit1Change(); };
     sSpinEdit2.onChange = [this] { sSpinEdit2Change(); };
     sSpinEdit3.onChange = [this] { sSpinEdit3Change(); };
+    repeatDelayEdit.onChange = [this] { RepeatTimingChange(); };
+    repeatPeriodEdit.onChange = [this] { RepeatTimingChange(); };
     sEdit2.onKeyPress = [this](char key) { return sEdit2KeyPress(key); };
     Timer1.onTimer = [this] { Timer1Timer(); };
     PopupMenu1.onClose = [this] { RemoteMenuClosed(); };

@@ -102,6 +102,8 @@ void TForm1::LoadConfiguration() {
         }
     });
     apply([&] { sCheckBox8.setChecked(read.boolean(kInterface, "VolumeOSD", true)); });
+    apply([&] { repeatDelayEdit.setValue(read.integer(kInterface, "RepeatDelay", RepeatTiming::kDefaultDelay)); });
+    apply([&] { repeatPeriodEdit.setValue(read.integer(kInterface, "RepeatPeriod", RepeatTiming::kDefaultPeriod)); });
 }
 
 void TForm1::SaveConfiguration() {
@@ -123,6 +125,8 @@ void TForm1::SaveConfiguration() {
     write.text(kInterface, "SkinPath", skins_.directory());
     write.text(kInterface, "Skin", skins_.name());
     write.boolean(kInterface, "VolumeOSD", sCheckBox8.checked());
+    write.text(kInterface, "RepeatDelay", std::to_string(bindings_.repeatTiming.delay));
+    write.text(kInterface, "RepeatPeriod", std::to_string(bindings_.repeatTiming.period));
 }
 
 // The autostart value follows the check box, also when the settings set it at start-up.

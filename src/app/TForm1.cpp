@@ -134,6 +134,19 @@ void TForm1::sButton2Click() { bindings_.AddKeyCombination(HotKey1.value()); }
 
 void TForm1::N4Click() { bindings_.ClearSelectedCell(); }
 
+void TForm1::HoldItemClick(HoldBehaviour hold) { bindings_.SetSelectedHold(hold); }
+
+void TForm1::PopupMenu3Popup() {
+    const bool hasHold = bindings_.selectedRowHasHold();
+    const HoldBehaviour current = bindings_.holdOf(StringGrid1.selectedRow());
+    const std::pair<ui::MenuItem*, HoldBehaviour> items[] = {
+        {holdOnceItem, HoldBehaviour::Once}, {holdRepeatItem, HoldBehaviour::Repeat}, {holdGapItem, HoldBehaviour::Gap}};
+    for (const auto& [item, hold] : items) {
+        item->enabled = hasHold;
+        item->checked = hasHold && hold == current;
+    }
+}
+
 // --- The remote menu ---------------------------------------------------------------------------
 
 void TForm1::CommandParser(const std::string& command, const std::string& parameters) {

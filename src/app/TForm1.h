@@ -102,6 +102,8 @@ public:
     void N2Click();
     void N3Click();
     void N4Click();
+    void HoldItemClick(HoldBehaviour hold);  // "Один раз", "Повторять", "По паузе"
+    void PopupMenu3Popup();                  // marks the selected row's hold behaviour
     void sButton1Click();  // "Сохранить настройки"
     void sButton2Click();  // "Добавить"
     void sButton3Click();  // ">>"
@@ -113,6 +115,7 @@ public:
     void sSpinEdit1Change();
     void sSpinEdit2Change();
     void sSpinEdit3Change();
+    void RepeatTimingChange();  // "Задержка перед повтором, мс", "Период повтора, мс"
     bool sEdit2KeyPress(char key);
     void Timer1Timer();
     void sComboBox1Change();
@@ -174,6 +177,10 @@ public:
     ui::CheckBox sCheckBox7;
     ui::ComboBox sComboBox1;
     ui::CheckBox sCheckBox8;
+    ui::Label repeatDelayLabel;
+    ui::SpinEdit repeatDelayEdit;
+    ui::Label repeatPeriodLabel;
+    ui::SpinEdit repeatPeriodEdit;
 
     // Beside and below the tabs
     ui::Button sSpeedButton1;
@@ -195,6 +202,9 @@ public:
     ui::MenuItem* N2;
     ui::MenuItem* N3;
     ui::MenuItem* N4;
+    ui::MenuItem* holdOnceItem;
+    ui::MenuItem* holdRepeatItem;
+    ui::MenuItem* holdGapItem;
     ui::OpenDialog sOpenDialog1;  // menu files
     ui::OpenDialog sOpenDialog2;  // the WinLIRC program
     ui::FolderDialog skinFolderDialog;

@@ -1,6 +1,7 @@
 #include "bindings/BindingFiles.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,13 +82,38 @@ void Write(Files& files, const std::string& path, const std::string& bytes) {
     throw KivraError("Stream write error");
 }
 
+void SetHolds(ui::Grid& grid, const std::function<HoldBehaviour(int row)>& holdOf) {
+    const int rows = std::min(kBindingRows, grid.rowCount());
+    for (int row = 0; row < rows; ++row)
+        if (IsActionRow(row)) grid.setCell(row, kHoldColumn, HoldCaption(holdOf(row)));
+}
+
+// A hostile or damaged file costs no more than the table's lines; a line that is no known
+// word leaves its row on "По паузе", and so does a file that cannot be read.
+void LoadHolds(Files& files, const std::string& path, ui::Grid& grid) {
+    std::vector<std::string> lines;
+    if (files.exists(path)) lines = ReadLines(files, path, kBindingRows).value_or(std::vector<std::string>{});
+    SetHolds(grid, [&lines](int row) {
+        const size_t line = static_cast<size_t>(row);
+        const std::optional<HoldBehaviour> hold =
+            line < lines.size() ? HoldFromFileWord(lines[line]) : std::nullopt;
+        return hold.value_or(HoldBehaviour::Gap);
+    });
+}
+
 }  // namespace
 
 void LoadBindingFiles(Files& files, ui::Grid& grid) {
     const std::string folder = FilePlaces(files).bindingsFolderToRead();
     const std::string buttonsPath = folder + kButtonsFile;
     const std::string keyTextsPath = folder + kKeyTextsFile;
-    if (!files.exists(buttonsPath) || !files.exists(keyTextsPath)) return;
+    const bool buttonsExist = files.exists(buttonsPath), keyTextsExist = files.exists(keyTextsPath);
+    if (!buttonsExist && !keyTextsExist) {
+        SetHolds(grid, FirstStartHold);
+        return;
+    }
+    LoadHolds(files, folder + kHoldsFile, grid);
+    if (!buttonsExist || !keyTextsExist) return;
     const std::optional<std::vector<std::string>> buttonLines = ReadLines(files, buttonsPath, kBindingRows);
     const std::optional<std::vector<std::string>> keyTextLines =
         ReadLines(files, keyTextsPath, kBindingRows - kFirstUserKeyRow);
@@ -110,11 +136,16 @@ void SaveBindingFiles(Files& files, const ui::Grid& grid) {
     for (int row = 0; row < kBindingRows; ++row) buttons += FileLine(grid.cell(row, 1));
     std::string keyTexts;
     for (int row = kFirstUserKeyRow; row < kBindingRows; ++row) keyTexts += FileLine(grid.cell(row, 0));
+    std::string holds;
+    for (int row = 0; row < kBindingRows; ++row)
+        holds += FileLine(IsActionRow(row) ? HoldFileWord(HoldFromCaption(grid.cell(row, kHoldColumn))) : "");
 
-    // LIRCHT.LST is written only after LIRCAC.LST has been.
+    // LIRCHT.LST is written only after LIRCAC.LST has been, the hold file last: a folder that
+    // refuses it still has the two files an earlier version needs.
     const std::string folder = FilePlaces(files).bindingsFolderToWrite();
     Write(files, folder + kButtonsFile, buttons);
     Write(files, folder + kKeyTextsFile, keyTexts);
+    Write(files, folder + kHoldsFile, holds);
 }
 
 }  // namespace kivra

@@ -56,6 +56,8 @@ bool IsCategoryRow(int row) { return row == 2 || row == 6 || row == 11 || row ==
 
 bool IsUserKeyRow(int row) { return row >= kFirstUserKeyRow && row < kBindingRows; }
 
+bool IsActionRow(int row) { return row >= 1 && row < kBindingRows && !IsCategoryRow(row); }
+
 BindingTable::BindingTable(ui::Grid& grid, KivraUtils& utils, RowSeams seams)
     : grid_(grid), utils_(utils), seams_(std::move(seams)) {}
 
@@ -68,6 +70,21 @@ void BindingTable::ProcessCommands(const std::string& buttonName) {
     }
 }
 
+void BindingTable::ProcessLine(const std::string& buttonName, const ButtonLine& line) {
+    if (buttonName.empty()) return;
+    // Decided once for the line, before any row runs: a nested dispatch (the remote menu's own
+    // lines) moves the schedule on to its own press.
+    const bool repeatDue = repeatSchedule_.runsOn(line, repeatTiming);
+    bool marked = false;
+    const int rows = std::min(grid_.rowCount(), kBindingRows);
+    for (int row = 0; row < rows; ++row) {
+        if (grid_.cell(row, kButtonColumn) != buttonName || !HoldRuns(holdOf(row), line, repeatDue)) continue;
+        if (!marked) utils_.platform().probe.mark("dispatch");
+        marked = true;
+        RunRow(row);
+    }
+}
+
 void BindingTable::AssignButton(const std::string& buttonName) {
     const int row = grid_.selectedRow();
     if (row < 1 || row >= std::min(grid_.rowCount(), kBindingRows) || IsCategoryRow(row)) return;
@@ -77,7 +94,15 @@ void BindingTable::AssignButton(const std::string& buttonName) {
 void BindingTable::WriteLabels() {
     grid_.setCell(0, kActionColumn, kActionHeader);
     grid_.setCell(0, kButtonColumn, kButtonHeader);
+    grid_.setCell(0, kHoldColumn, kHoldHeader);
     for (int row = 1; row < kFirstUserKeyRow; ++row) grid_.setCell(row, kActionColumn, kLabels[row]);
+}
+
+HoldBehaviour BindingTable::holdOf(int row) const { return HoldFromCaption(grid_.cell(row, kHoldColumn)); }
+
+void BindingTable::SetSelectedHold(HoldBehaviour hold) {
+    const int row = grid_.selectedRow();
+    if (IsActionRow(row) && row < grid_.rowCount()) grid_.setCell(row, kHoldColumn, HoldCaption(hold));
 }
 
 void BindingTable::AddKeyCombination(const ui::HotKeyValue& hotKey) {
@@ -90,8 +115,10 @@ void BindingTable::AddKeyCombination(const ui::HotKeyValue& hotKey) {
 void BindingTable::ClearSelectedCell() {
     const int row = grid_.selectedRow();
     if (row < 1 || row >= std::min(grid_.rowCount(), kBindingRows)) return;
-    // A user key row loses whichever cell is selected; other rows keep their label.
-    grid_.setCell(row, IsUserKeyRow(row) ? grid_.selectedCol() : kButtonColumn, "");
+    // A user key row loses its key text or its button, whichever is selected; other rows keep
+    // their label. The hold behaviour is chosen, never emptied: there it unbinds the row.
+    const bool keyText = IsUserKeyRow(row) && grid_.selectedCol() == kActionColumn;
+    grid_.setCell(row, keyText ? kActionColumn : kButtonColumn, "");
 }
 
 void BindingTable::RunRow(int row) {

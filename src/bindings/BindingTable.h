@@ -1,20 +1,26 @@
 // The binding table: 45 rows of the grid StringGrid1, which is the only storage of the
-// bindings. Column 0 is the action (a label, or a user key text), column 1 the bound button.
+// bindings. Column 0 is the action (a label, or a user key text), column 1 the bound button,
+// column 2 what a held button does to the row (HoldBehaviour.h).
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "actions/KivraUtils.h"
+#include "bindings/HoldBehaviour.h"
 #include "toolkit/Controls.h"
 
 namespace kivra {
 
 constexpr int kBindingRows = 45;
+constexpr int kBindingColumns = 3;
 constexpr int kFirstUserKeyRow = 25;
+constexpr int kHoldColumn = 2;
 
 bool IsCategoryRow(int row);
 bool IsUserKeyRow(int row);
+// A row with an action or a user key: it has a hold behaviour (the header and categories have none).
+bool IsActionRow(int row);
 
 // The actions of rows whose work belongs to other parts of the program.
 struct RowSeams {
@@ -30,6 +36,9 @@ public:
 
     // Runs, in row order, the action of every row bound to the button name.
     void ProcessCommands(const std::string& buttonName);
+    // One received line of a button: runs, in row order, every row bound to it whose hold
+    // behaviour lets this line run it.
+    void ProcessLine(const std::string& buttonName, const ButtonLine& line);
     // Setup mode: the button name goes into column 1 of the selected row (not a category row).
     void AssignButton(const std::string& buttonName);
     // The header and the labels of rows 1 to 24, written at start-up after the files are loaded.
@@ -38,12 +47,20 @@ public:
     void AddKeyCombination(const ui::HotKeyValue& hotKey);
     // "Очистить": empties the selected cell of a user key row, else column 1 of the row.
     void ClearSelectedCell();
+    // The hold behaviour of a row, and the context menu's choice for the selected row (ignored
+    // on the header and the category rows).
+    HoldBehaviour holdOf(int row) const;
+    void SetSelectedHold(HoldBehaviour hold);
+    bool selectedRowHasHold() const { return IsActionRow(grid_.selectedRow()); }
+
+    RepeatTiming repeatTiming;  // "Задержка перед повтором, мс" and "Период повтора, мс"
 
 private:
     void RunRow(int row);
     ui::Grid& grid_;
     KivraUtils& utils_;
     RowSeams seams_;
+    RepeatSchedule repeatSchedule_;
 };
 
 }  // namespace kivra

@@ -113,18 +113,21 @@ void SignalReception::handleLine(const std::string& line) {
     if (context_.showLastCommand)
         context_.showLastCommand("Последняя команда: " + signal.remote + "->" + signal.button);
 
+    // Every button line is classified, captured or dropped alike, so the line after them is
+    // measured against its true predecessor.
+    const std::uint32_t arrival = platform_.clock.tickCount();
+    const bool newPress = presses_.isNewPress(signal.button, signal.repeat, arrival);
+
     if (context_.setupMode && context_.setupMode()) {
-        if (context_.assignButton) context_.assignButton(signal.button);
+        // A held button is captured once, not once per repeat.
+        if (newPress && context_.assignButton) context_.assignButton(signal.button);
         return;
     }
     if (context_.lightAlloyGate && context_.lightAlloyGate() && platform_.windows.classExists(kLightAlloyClass))
         return;
 
-    const bool gapKept = !signalSeen || GapPassed(platform_.clock.tickCount(), lastSignalTime, minimumGap);
-    if (gapKept && context_.processCommands) {
-        platform_.probe.mark("dispatch");
-        context_.processCommands(signal.button);
-    }
+    const bool gapPassed = !signalSeen || GapPassed(platform_.clock.tickCount(), lastSignalTime, minimumGap);
+    if (context_.processCommands) context_.processCommands(signal.button, ButtonLine{newPress, gapPassed, arrival});
     // The gap counts from the end of this handling, so time spent in the actions is not part of it.
     lastSignalTime = platform_.clock.tickCount();
     signalSeen = true;

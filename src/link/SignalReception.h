@@ -1,5 +1,6 @@
-// What happens to the bytes WinLIRC sends: cut into lines, each line parsed, shown, then
-// captured in setup mode or gated (Light Alloy, minimum gap) and dispatched.
+// What happens to the bytes WinLIRC sends: cut into lines, each line parsed, shown, told apart
+// as a new press or a repeat, then captured in setup mode or gated (Light Alloy) and handed to
+// the binding table with its verdict and the minimum gap's.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "link/PressDetection.h"
 #include "platform/Platform.h"
 
 namespace kivra {
@@ -43,8 +45,9 @@ struct ReceptionContext {
     std::function<bool()> setupMode;        // "Режим настройки"
     std::function<bool()> lightAlloyGate;   // "Не обрабатывать команды при запущенном Light Alloy"
     std::function<void(const std::string&)> showLastCommand;  // status bar panel 1
-    std::function<void(const std::string&)> assignButton;
-    std::function<void(const std::string&)> processCommands;
+    std::function<void(const std::string&)> assignButton;  // the first line of a press only
+    // Every line that passes the Light Alloy gate; the rows decide by their hold behaviour.
+    std::function<void(const std::string&, const ButtonLine&)> processCommands;
 };
 
 class SignalReception {
@@ -82,6 +85,7 @@ private:
     Platform& platform_;
     ReceptionContext context_;
     LineFramer framer_;
+    PressDetector presses_;
     std::deque<std::string> queued_;  // complete lines not yet handled, oldest first
     bool drainPosted_ = false;        // one request in the message queue is enough
 };

@@ -16,6 +16,7 @@ namespace kivra {
 inline constexpr char kSettingsFile[] = "Kivra.ini";
 inline constexpr char kButtonsFile[] = "LIRCAC.LST";   // column 1 of rows 0 to 44
 inline constexpr char kKeyTextsFile[] = "LIRCHT.LST";  // column 0 of rows 25 to 44
+inline constexpr char kHoldsFile[] = "LIRCHOLD.LST";   // column 2 (hold behaviour) of rows 0 to 44
 
 class FilePlaces {
 public:

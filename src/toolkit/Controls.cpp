@@ -246,6 +246,7 @@ MenuItem& MenuItem::add(std::unique_ptr<MenuItem> item) {
 PopupMenu::PopupMenu(std::string name) : name_(std::move(name)) {}
 
 void PopupMenu::popup(Point at) {
+    if (onPopup) onPopup();
     if (!runModal) return;
     MenuItem* chosen = runModal(*this, at);
     if (onClose) onClose();

@@ -312,6 +312,8 @@ public:
     bool ownerDraw = false;
     // Runs the chosen item's click action once the menu has closed.
     void popup(Point at);
+    // Runs before the menu shows, so its items can follow the state they act on.
+    std::function<void()> onPopup;
     // Runs as the menu closes, chosen or not, before any click action.
     std::function<void()> onClose;
     // The realisation; headless menus pop up nothing unless a test sets a chooser.

@@ -539,6 +539,21 @@ class KivraTestCase(unittest.TestCase):
         self.wine.kill(self.kivra)
         return status
 
+    def probe_report(self, path):
+        """The text Kivra's probe (started with KIVRA_PROBE=path) writes when asked, once whole."""
+        if os.path.exists(path):
+            os.remove(path)
+        status, answer = self.win_control("post", MAIN_TITLE, "KivraProbeReport")
+        assert status == 0, "posting the report request: " + answer
+
+        def whole():
+            if not os.path.exists(path):
+                return None
+            with open(path) as report:
+                text = report.read()
+            return text if text.endswith("end\n") else None
+        return wait_until(whole, 20, interval=0.05, message="the probe's report")
+
     def start_key_sink(self, udp_port=None):
         """Starts the key sink and gives it the focus, so injected keys land there. With udp_port
         it also sends each event line as a datagram to 127.0.0.1:udp_port as it happens."""

@@ -120,7 +120,8 @@ class ArchiveTest(unittest.TestCase):
         self.assertNotIn(b"\n", guide.replace(b"\r\n", b""), "every line ends with CR LF")
         self.assertNotIn(b"\r", guide.replace(b"\r\n", b""))
         self.assertFalse(guide.startswith(b"\xef\xbb\xbf"))
-        for topic in ("WinLIRC", "Режим настройки", "Subs=", "SENDKEY", "%APPDATA%\\Kivra", "shell:startup"):
+        for topic in ("WinLIRC", "Режим настройки", "Subs=", "SENDKEY", "%APPDATA%\\Kivra", "shell:startup",
+                      "При удержании", "Задержка перед повтором, мс", "Период повтора, мс"):
             self.assertIn(topic, text)
 
     def test_executable_names_the_version_of_the_about_window_and_the_archive(self):

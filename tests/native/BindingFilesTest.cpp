@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "bindings/BindingFiles.h"
 #include "bindings/BindingTable.h"
@@ -36,11 +37,21 @@ protected:
     }
     std::string& buttonsFile() { return fake.files.contents[buttonsPath]; }
     std::string& keyTextsFile() { return fake.files.contents[keyTextsPath]; }
+    std::string& holdsFile() { return fake.files.contents[holdsPath]; }
+    std::string holdColumn() const {  // one letter a row: O(nce), R(epeat), G(ap), - (none)
+        std::string letters;
+        for (int row = 0; row < kBindingRows; ++row) {
+            const std::string& cell = grid.cell(row, kHoldColumn);
+            letters += cell.empty() ? '-' : HoldCaption(HoldFromCaption(cell)) == cell ? "ORG"[int(HoldFromCaption(cell))] : '?';
+        }
+        return letters;
+    }
 
     fake::FakePlatform fake;
-    ui::Grid grid{"StringGrid1", nullptr, {}, kBindingRows, 2};
+    ui::Grid grid{"StringGrid1", nullptr, {}, kBindingRows, kBindingColumns};
     const std::string buttonsPath = "C:\\Kivra\\LIRCAC.LST";
     const std::string keyTextsPath = "C:\\Kivra\\LIRCHT.LST";
+    const std::string holdsPath = "C:\\Kivra\\LIRCHOLD.LST";
 };
 
 TEST_F(BindingFilesTest, FortySixLinesLoadTheFirstFortyFive) {
@@ -163,6 +174,52 @@ TEST_F(BindingFilesTest, HugeFilesCostOnlyTheLinesKept) {
     EXPECT_EQ(files.bytesHandedOut, 65536u + kPieces * 65536u) << "the line ends after row 44 were not read";
 }
 
+// Rows 0 and the categories 2, 6, 11, 15 have no hold behaviour.
+constexpr char kFirstStartHolds[] = "-O-OOO-ORRO-OOO-OOOOOOOOORRRRRRRRRRRRRRRRRRRR";
+constexpr char kAllGap[] = "-G-GGG-GGGG-GGG-GGGGGGGGGGGGGGGGGGGGGGGGGGGGG";
+
+TEST_F(BindingFilesTest, HoldBehaviours) {
+    struct Case {
+        const char* name;
+        bool buttons, keyTexts;
+        std::optional<std::string> holds;
+        std::string column;
+    };
+    const std::string once = Repeat("Once\r\n", 45);
+    const Case cases[] = {
+        {"a first start: no binding files", false, false, std::nullopt, kFirstStartHolds},
+        {"no binding files, a stray hold file", false, false, once, kFirstStartHolds},
+        {"files of an earlier version", true, true, std::nullopt, kAllGap},
+        {"LIRCHT.LST missing", true, false, std::nullopt, kAllGap},
+        {"every row named", true, true, once, "-O-OOO-OOOO-OOO-OOOOOOOOOOOOOOOOOOOOOOOOOOOOO"},
+        {"LF ends, unknown words, wrong case, a short file", true, true,
+         "x\nRepeat\nOnce\nrepeat\nRepeat \nGap\n\nOnce\r\nRepeat\rOnce",
+         "-R-GGG-ORO" + std::string(kAllGap).substr(10)},
+        {"binary junk", true, true, std::string("\0\xFF\r\r\nOnce\0\n", 10), kAllGap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.files.contents.clear();
+        for (int row = 0; row < kBindingRows; ++row) grid.setCell(row, kHoldColumn, "");
+        if (c.buttons) buttonsFile() = Lines(45, "b");
+        if (c.keyTexts) keyTextsFile() = Lines(20, "k");
+        if (c.holds) holdsFile() = *c.holds;
+        LoadBindingFiles(fake.files, grid);
+        EXPECT_EQ(holdColumn(), c.column);
+    }
+}
+
+TEST_F(BindingFilesTest, UnreadableHoldFileLeavesEveryRowOnGapSilently) {
+    buttonsFile() = Lines(45, "b");
+    keyTextsFile() = Lines(20, "k");
+    holdsFile() = Repeat("Once\r\n", 45);
+    fake.files.unreadable.insert(holdsPath);
+    LoadBindingFiles(fake.files, grid);
+    EXPECT_EQ(holdColumn(), kAllGap);
+    EXPECT_EQ(grid.cell(1, 1), "b1") << "the bindings still load";
+    EXPECT_TRUE(fake.calls("MessageBox").empty());
+}
+
 class SaveTest : public BindingFilesTest {
 protected:
     SaveTest() {
@@ -206,7 +263,7 @@ TEST_F(SaveTest, SaveThenLoadRestoresRows1To44) {
         if (IsUserKeyRow(row)) grid.setCell(row, 0, "Ctrl+" + std::to_string(row % 10));
     }
     SaveBindingFiles(fake.files, grid);
-    ui::Grid loaded{"StringGrid1", nullptr, {}, kBindingRows, 2};
+    ui::Grid loaded{"StringGrid1", nullptr, {}, kBindingRows, kBindingColumns};
     LoadBindingFiles(fake.files, loaded);
     for (int row = 1; row < kBindingRows; ++row) {
         EXPECT_EQ(loaded.cell(row, 1), grid.cell(row, 1)) << row;
@@ -214,6 +271,25 @@ TEST_F(SaveTest, SaveThenLoadRestoresRows1To44) {
             EXPECT_EQ(loaded.cell(row, 0), grid.cell(row, 0)) << row;
         }
     }
+}
+
+TEST_F(SaveTest, HoldFileIsWrittenLastAndReadBack) {
+    LoadBindingFiles(fake.files, grid);  // a first start
+    grid.setCell(21, kHoldColumn, HoldCaption(HoldBehaviour::Gap));
+    SaveBindingFiles(fake.files, grid);
+    EXPECT_EQ(fake.calls("WriteFile"), (std::vector<std::string>{"WriteFile(C:\\Kivra\\LIRCAC.LST)",
+                                                                 "WriteFile(C:\\Kivra\\LIRCHT.LST)",
+                                                                 "WriteFile(C:\\Kivra\\LIRCHOLD.LST)"}));
+    EXPECT_EQ(holdsFile().substr(0, 28), "\r\nOnce\r\n\r\nOnce\r\nOnce\r\nOnce\r\n");
+    // The two files of an earlier version are exactly what they were before the third existed.
+    EXPECT_EQ(buttonsFile(), kHeaderBytes + "\r\n" + Repeat("\r\n", 44));
+    EXPECT_EQ(keyTextsFile(), Repeat("\r\n", 20));
+
+    ui::Grid loaded{"StringGrid1", nullptr, {}, kBindingRows, kBindingColumns};
+    LoadBindingFiles(fake.files, loaded);
+    for (int row = 1; row < kBindingRows; ++row) EXPECT_EQ(loaded.cell(row, kHoldColumn), grid.cell(row, kHoldColumn)) << row;
+    EXPECT_EQ(loaded.cell(21, kHoldColumn), "По паузе");
+    EXPECT_EQ(loaded.cell(8, kHoldColumn), "Повторять");
 }
 
 TEST_F(SaveTest, FailuresAndTheirMessages) {

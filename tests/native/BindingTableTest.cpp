@@ -36,7 +36,7 @@ protected:
 
     fake::FakePlatform fake;
     KivraUtils utils{fake.platform};
-    ui::Grid grid{"StringGrid1", nullptr, {}, kBindingRows, 2};
+    ui::Grid grid{"StringGrid1", nullptr, {}, kBindingRows, kBindingColumns};
     bool saveFails = false;
     std::function<void()> whileMenuOpen;
     BindingTable table{grid, utils, Seams()};
@@ -255,7 +255,7 @@ TEST(BindingTableSystemRows, RunTheirSystemOperation) {
         fake::FakePlatform fake;
         KivraUtils utils{fake.platform};
         utils.setApplicationWindow(5);
-        ui::Grid grid{"StringGrid1", nullptr, {}, kBindingRows, 2};
+        ui::Grid grid{"StringGrid1", nullptr, {}, kBindingRows, kBindingColumns};
         BindingTable table{grid, utils, RowSeams{{}, [&] { fake.log.push_back("SaveConfiguration"); },
                                                  [&] { return window; }}};
         grid.setCell(c.row, 1, "SYS");

@@ -141,7 +141,7 @@ TEST_F(FilePlacesTest, BindingsSavedInAReadOnlyProgramFolderComeBackFromThePerUs
     const std::string shipped = std::string(kProgramFolder) + kButtonsFile;
     files.contents[shipped] = " header\r\nSHIPPED\r\n";
     files.contents[std::string(kProgramFolder) + kKeyTextsFile] = "";
-    ui::Grid grid{"StringGrid1", nullptr, {}, kBindingRows, 2};
+    ui::Grid grid{"StringGrid1", nullptr, {}, kBindingRows, kBindingColumns};
     LoadBindingFiles(files, grid);
     EXPECT_EQ(grid.cell(1, 1), "SHIPPED") << "a prepared set beside the program works on the first start";
 
@@ -150,7 +150,7 @@ TEST_F(FilePlacesTest, BindingsSavedInAReadOnlyProgramFolderComeBackFromThePerUs
     EXPECT_EQ(files.contents[shipped], " header\r\nSHIPPED\r\n") << "the shipped set stays as it was";
     EXPECT_EQ(files.contents.count(std::string(kUserFolder) + kKeyTextsFile), 1u);
 
-    ui::Grid again{"StringGrid1", nullptr, {}, kBindingRows, 2};
+    ui::Grid again{"StringGrid1", nullptr, {}, kBindingRows, kBindingColumns};
     LoadBindingFiles(files, again);
     EXPECT_EQ(again.cell(1, 1), "MINE");
 }

@@ -33,7 +33,7 @@ TEST(HostileInput, BindingFilesOfMillionsOfLineEndsLoadOnlyTheirFirstLines) {
         fake::FakePlatform fake;
         fake.files.contents[fake.files.directory + "LIRCAC.LST"] = c.buttons;
         fake.files.contents[fake.files.directory + "LIRCHT.LST"] = c.keyTexts;
-        ui::Grid grid("StringGrid1", nullptr, {}, kBindingRows, 2);
+        ui::Grid grid("StringGrid1", nullptr, {}, kBindingRows, kBindingColumns);
         for (int row = 0; row < kBindingRows; ++row) grid.setCell(row, 0, "label");
         LoadBindingFiles(fake.files, grid);
         EXPECT_EQ(grid.cell(1, 1), c.row1) << c.what;

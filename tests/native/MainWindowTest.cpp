@@ -52,6 +52,8 @@ TEST_F(MainWindowTest, ControlsStartInTheirDesignStates) {
         {f.sSpinEdit2, 10, 10000, 10, 100},
         {f.sSpinEdit3, 10, 10000, 10, 100},
         {f.sSpinEdit4, 8, 48, 1, 32},
+        {f.repeatDelayEdit, 100, 2000, 50, 400},
+        {f.repeatPeriodEdit, 30, 1000, 10, 120},
     };
     for (const Spin& s : spins) {
         EXPECT_EQ(s.spin.minValue(), s.min) << s.spin.name();
@@ -78,13 +80,18 @@ TEST_F(MainWindowTest, ControlsStartInTheirDesignStates) {
     EXPECT_EQ(f.sButton4.caption(), "Загрузить из файла");
     EXPECT_EQ(f.sStatusBar1.panelWidths(), (std::vector<int>{200, 300, 50}));
     EXPECT_EQ(f.StringGrid1.rowCount(), 45);
-    EXPECT_EQ(f.StringGrid1.colWidths, (std::vector<int>{250, 229}));
+    EXPECT_EQ(f.StringGrid1.colWidths, (std::vector<int>{215, 155, 109}));
     EXPECT_EQ(f.StringGrid1.contextMenu, &f.PopupMenu3);
     EXPECT_EQ(f.N1->caption, "Свернуть");
     EXPECT_EQ(f.N2->caption, "Активен");
     EXPECT_TRUE(f.N2->checked);
     EXPECT_EQ(f.N3->caption, "Выход");
     EXPECT_EQ(f.N4->caption, "Очистить");
+    EXPECT_EQ(f.holdOnceItem->caption, "Один раз");
+    EXPECT_EQ(f.holdRepeatItem->caption, "Повторять");
+    EXPECT_EQ(f.holdGapItem->caption, "По паузе");
+    EXPECT_EQ(f.repeatDelayLabel.caption(), "Задержка перед повтором, мс");
+    EXPECT_EQ(f.repeatPeriodLabel.caption(), "Период повтора, мс");
     EXPECT_EQ(f.sOpenDialog1.filter, "Файлы меню (*.mnu)|*.mnu");
     EXPECT_EQ(f.sOpenDialog2.filter, "");
     EXPECT_FALSE(f.Memo1.visible());
@@ -132,12 +139,15 @@ TEST_F(MainWindowTest, StartUpRunsInOrder) {
     EXPECT_LT(tray, connect);
     EXPECT_LT(connect, toTray) << "the start-in-tray step comes after the showing";
     EXPECT_EQ(f.StringGrid1.cell(0, 1), " Команда WinLIRC") << "the labels are written after the files";
+    EXPECT_EQ(f.StringGrid1.cell(0, kHoldColumn), " При удержании");
     EXPECT_EQ(f.sStatusBar1.panel(0), "Подключение...");
 }
 
 // The benchmarks read the start-up and the traffic off these marks.
 TEST_F(MainWindowTest, ProbeSeesTheMilestonesAndTheTraffic) {
-    fake.files.contents["C:\\Kivra\\LIRCAC.LST"] = " Команда WinLIRC\r\n\r\n\r\n\r\n\r\n\r\nOK\r\n";
+    // OK on row 7, " Регулятор громкости"; files without a hold file: "По паузе" as before.
+    fake.files.contents["C:\\Kivra\\LIRCAC.LST"] = " Команда WinLIRC\r\n\r\n\r\n\r\n\r\n\r\n\r\nOK\r\n";
+    fake.files.contents["C:\\Kivra\\LIRCHT.LST"] = "";
     SetSettings("[Common]\nisMode=0\n");
     fake.profile.setText("Kivra.mnu", "[Sub]\nSubs=1\n[Sub1]\nCaption=One\n");
     StartUp();
@@ -494,7 +504,8 @@ TEST_F(MainWindowTest, BindingButtonsEditAndSaveTheTable) {
     EXPECT_EQ(f.StringGrid1.cell(25, 1), "");
     f.sButton1.click();
     EXPECT_EQ(Calls("WriteFile"),
-              (std::vector<std::string>{"WriteFile(C:\\Kivra\\LIRCAC.LST)", "WriteFile(C:\\Kivra\\LIRCHT.LST)"}));
+              (std::vector<std::string>{"WriteFile(C:\\Kivra\\LIRCAC.LST)", "WriteFile(C:\\Kivra\\LIRCHT.LST)",
+                                        "WriteFile(C:\\Kivra\\LIRCHOLD.LST)"}));
 }
 
 TEST_F(MainWindowTest, HelpShowsTheAboutWindowWhichOkAndCloseHide) {

@@ -95,7 +95,10 @@ protected:
             [this] { return lightAlloyGate; },
             [this](const std::string& text) { shown.push_back(text); },
             [this](const std::string& button) { assigned.push_back(button); },
-            [this](const std::string& button) {
+            // The rows of "По паузе", as earlier versions had every row, run when the gap has passed.
+            [this](const std::string& button, const ButtonLine& line) {
+                lines.push_back(line);
+                if (!line.gapPassed) return;
                 dispatched.push_back(button);
                 if (onDispatch) onDispatch(button);
             },
@@ -106,6 +109,7 @@ protected:
     bool setupMode = false;
     bool lightAlloyGate = false;
     std::vector<std::string> shown, assigned, dispatched;
+    std::vector<ButtonLine> lines;  // every line handed to the table
     std::function<void(const std::string&)> onDispatch;
     SignalReception reception{fake.platform, Context()};
 };

@@ -176,7 +176,7 @@ TEST_F(SleepAndWakeTest, GoingToSleepSavesTheSettingsSilently) {
         f.sCheckBox6.userToggled();
         if (refused) run.fake.profile.readOnlyFiles.insert("Kivra.ini");
         f.PowerBroadcast(kPbtApmSuspend);
-        EXPECT_EQ(run.Calls("WritePrivateProfileString").size(), refused ? 1u : 17u);
+        EXPECT_EQ(run.Calls("WritePrivateProfileString").size(), refused ? 1u : 19u);
         if (!refused) {
             EXPECT_NE(run.Settings().find("SleepIfLightAlloy=0"), std::string::npos);
         }

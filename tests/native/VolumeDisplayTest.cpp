@@ -162,8 +162,9 @@ TEST_F(VolumeDisplayTest, SettingIsWrittenAfterTheOtherKeysAndSurvivesARestart) 
     ASSERT_TRUE(f.FormClose());
     const std::string saved = Settings();
     EXPECT_NE(saved.find("[Interface]\r\nSkinPath=\r\nSkin=Marine\r\nVolumeOSD=0\r\n"), std::string::npos) << saved;
-    EXPECT_EQ(saved.size() - saved.rfind("VolumeOSD=0\r\n"), std::string("VolumeOSD=0\r\n").size())
-        << "the last key of the file";
+    EXPECT_NE(saved.find("VolumeOSD=0\r\nRepeatDelay=400\r\nRepeatPeriod=120\r\n"), std::string::npos)
+        << "after the keys of earlier versions, followed only by the repeat timings";
+    EXPECT_EQ(saved.size() - saved.rfind("RepeatPeriod=120\r\n"), std::string("RepeatPeriod=120\r\n").size());
 
     testing::TestMainWindow restarted;
     restarted.SetSettings(saved);

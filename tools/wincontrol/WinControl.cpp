@@ -308,8 +308,8 @@ Result SelectGridCell(HWND top, int row, int column) {
     if (visibleRows < 1) visibleRows = 1;
     int clickRow = row <= visibleRows ? row : visibleRows;
     int width = client.right - client.left;
-    // Column 0 is the wider one (250 of 479 pixels); a point at a quarter or at three quarters
-    // of the width lies well inside either column whatever the exact widths are.
+    // Columns 0 and 1 take 215 and 155 of 479 pixels: a point at a quarter or at three quarters
+    // of the width lies well inside either.
     int x = column == 0 ? width / 4 : width * 3 / 4;
     ClickAt(grid, x, clickRow * kGridRowHeight + kGridRowHeight / 2);
     for (int r = clickRow; r < row; ++r) {

@@ -138,6 +138,19 @@ void GridPeer::moveSelection(UINT key) {
     grid_.select(std::clamp(row, 1, grid_.rowCount() - 1), std::clamp(col, 0, grid_.colCount() - 1));
 }
 
+void GridPeer::openContextMenu(POINT screen) {
+    if (grid_.contextMenu) grid_.contextMenu->popup(Point{screen.x, screen.y});
+}
+
+// The lower left corner of the selected cell, brought into view first.
+POINT GridPeer::selectedCellOnScreen() {
+    ensureVisible(grid_.selectedRow());
+    POINT at{0, (grid_.selectedRow() - topRow_ + 2) * rowHeight()};
+    for (int col = 0; col < grid_.selectedCol(); ++col) at.x += columnWidth(col);
+    ClientToScreen(window_, &at);
+    return at;
+}
+
 void GridPeer::paint(HDC target, const RECT& client) {
     BufferedPaint buffer(target, client);
     HDC dc = buffer.dc();
@@ -216,13 +229,24 @@ LRESULT GridPeer::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONDOWN: SetFocus(window_); return 0;
         case WM_CONTEXTMENU: {
             // The menu acts on the selected cell, which a right click does not move.
-            if (!grid_.contextMenu) return 0;
-            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            if (at.x == -1 && at.y == -1) GetCursorPos(&at);
-            grid_.contextMenu->popup(Point{at.x, at.y});
+            const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            openContextMenu(at.x == -1 && at.y == -1 ? selectedCellOnScreen() : at);
             return 0;
         }
-        case WM_KEYDOWN: moveSelection(static_cast<UINT>(wParam)); return 0;
+        // The keyboard's way to the menu is taken here, both key-down and key-up, so that the
+        // default handling does not open it a second time.
+        case WM_KEYDOWN:
+            if (wParam == VK_APPS) openContextMenu(selectedCellOnScreen());
+            else moveSelection(static_cast<UINT>(wParam));
+            return 0;
+        case WM_SYSKEYDOWN:
+            if (wParam != VK_F10 || !(GetKeyState(VK_SHIFT) & 0x8000)) break;
+            openContextMenu(selectedCellOnScreen());
+            return 0;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            if (wParam == VK_APPS || (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000))) return 0;
+            break;
         case WM_MOUSEWHEEL: {
             const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
             scrollTo(topRow_ - notches * 3);
@@ -246,8 +270,9 @@ LRESULT GridPeer::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         }
-        default: return DefWindowProcW(window_, message, wParam, lParam);
+        default: break;
     }
+    return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 LRESULT CALLBACK GridPeer::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

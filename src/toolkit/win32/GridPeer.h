@@ -1,7 +1,7 @@
 // The text grid: a window class of the toolkit's own. One fixed header row, columns of the
 // control's widths, rows of its height, a vertical scroll bar only, and the selected cell
 // highlighted. Clicks and arrow keys select; a right click opens the context menu without
-// moving the selection.
+// moving the selection, and so do the context-menu key and Shift+F10, at the selected cell.
 #pragma once
 
 #include "toolkit/win32/ChildPeer.h"
@@ -28,6 +28,8 @@ private:
     void updateScrollBar();
     void selectAt(int x, int y);
     void moveSelection(UINT key);
+    void openContextMenu(POINT screen);
+    POINT selectedCellOnScreen();
     int designWidth(int col) const;  // in pixels of a 96-DPI screen
     int columnWidth(int col) const;
     int rowHeight() const;
