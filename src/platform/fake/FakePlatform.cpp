@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ProfileText.h"
+#include "platform/TextCodec.h"
+
 namespace kivra::fake {
 namespace {
 
@@ -180,6 +183,13 @@ bool FakeProfile::writeString(const std::string& file, const std::string& sectio
 
 IniDocument FakeProfile::readFile(const std::string& file, const IniSelection& wanted) {
     ++fileReads;
+    if (files && files->exists(file)) {
+        IniReader reader(wanted);
+        const bool read = ReadProfileText(
+            [this, &file](const std::function<bool(std::string_view)>& consume) { return files->readPieces(file, consume); },
+            reader, [](std::string_view ansi) { return Utf8FromCp1251(std::string(ansi)); });
+        return read ? reader.finish() : IniDocument();
+    }
     const IniDocument* document = find(file);
     if (!document) return IniDocument();
     IniReader reader(wanted);
@@ -286,7 +296,9 @@ void FakeTray::removeIcon(WindowHandle window, unsigned id) {
 }
 
 FakePlatform::FakePlatform()
-    : platform{keyboard, clock, windows, shell, audio, mci, power, registry, profile, files, network, tray, probe} {}
+    : platform{keyboard, clock, windows, shell, audio, mci, power, registry, profile, files, network, tray, probe} {
+    profile.files = &files;
+}
 
 std::vector<std::string> FakePlatform::calls(const std::string& prefix) const {
     std::vector<std::string> result;

@@ -148,6 +148,9 @@ public:
     // Puts a whole file in place (any line ends).
     void setText(const std::string& file, const std::string& text);
     std::set<std::string> readOnlyFiles;  // writes to these fail
+    // A file that the fake file system holds as bytes (one the program wrote whole) is read
+    // from there, its bytes decoded as a Russian Windows decodes them.
+    Files* files = nullptr;
     int reads = 0;      // values read one by one
     int fileReads = 0;  // whole files read
 
