@@ -195,10 +195,13 @@ bool FakeProfile::writeString(const std::string& file, const std::string& sectio
 
 IniDocument FakeProfile::readFile(const std::string& file, const IniSelection& wanted) {
     ++fileReads;
-    if (files && files->exists(file)) {
+    // Where the service looks: a bare name in the Windows directory.
+    const std::string path =
+        files && file.find_first_of("\\/:") == std::string::npos ? files->windowsDirectory() + file : file;
+    if (files && files->exists(path)) {
         IniReader reader(wanted);
         const bool read = ReadProfileText(
-            [this, &file](const std::function<bool(std::string_view)>& consume) { return files->readPieces(file, consume); },
+            [this, &path](const std::function<bool(std::string_view)>& consume) { return files->readPieces(path, consume); },
             reader, [](std::string_view ansi) { return Utf8FromCp1251(std::string(ansi)); });
         return read ? reader.finish() : IniDocument();
     }

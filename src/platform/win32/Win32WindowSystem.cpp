@@ -72,17 +72,21 @@ WindowSystem::Answer Win32WindowSystem::askYesNoCancel(const std::string& title,
     }
 }
 
+namespace {
+
+BOOL CALLBACK AddWindowTitle(HWND window, LPARAM found) {
+    if (!IsWindowVisible(window)) return TRUE;
+    wchar_t title[512];
+    const int length = GetWindowTextW(window, title, 512);
+    if (length > 0) reinterpret_cast<std::vector<std::string>*>(found)->push_back(Narrow(title, length));
+    return TRUE;
+}
+
+}  // namespace
+
 std::vector<std::string> Win32WindowSystem::windowTitles() {
     std::vector<std::string> titles;
-    EnumWindows(
-        [](HWND window, LPARAM found) -> BOOL {
-            if (!IsWindowVisible(window)) return TRUE;
-            wchar_t title[512];
-            const int length = GetWindowTextW(window, title, 512);
-            if (length > 0) reinterpret_cast<std::vector<std::string>*>(found)->push_back(Narrow(title, length));
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&titles));
+    EnumWindows(&AddWindowTitle, reinterpret_cast<LPARAM>(&titles));
     return titles;
 }
 
