@@ -62,7 +62,7 @@ MenuEditorPage::MenuEditorPage(Platform& platform, ui::Page& page, ui::TreeView&
       browseButton("menuBrowseButton", &page, LeftHalf(192), "Выбрать..."),
       parameterKey("menuParameterKey", &page, Field(193)),
       helpLabel("menuHelpLabel", &page, Field(220, 16), ""),
-      addButton("menuAddButton", &page, LeftHalf(240), "Добавить"),
+      addButton("menuAddButton", &page, LeftHalf(240), "Добавить пункт"),
       addChildButton("menuAddChildButton", &page, RightHalf(240), "Вложенный"),
       separatorButton("menuSeparatorButton", &page, LeftHalf(266), "Разделитель"),
       deleteButton("menuDeleteButton", &page, RightHalf(266), "Удалить"),

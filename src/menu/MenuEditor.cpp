@@ -16,7 +16,6 @@ std::string UpperAscii(std::string text) {
 MenuEntry NewItem(const std::string& caption) {
     MenuEntry entry;
     entry.caption = caption;
-    entry.parameters = "";
     return entry;
 }
 
@@ -111,9 +110,7 @@ void MenuEditor::addChild() {
 void MenuEditor::addSeparator() {
     MenuPath at = selection_ ? *selection_ : MenuPath{tree_.items.size()};
     if (selection_) ++at.back();
-    MenuEntry separator = NewItem("-");
-    separator.parameters = kNoParameters;
-    insertAt(at, std::move(separator));
+    insertAt(at, NewItem("-"));
 }
 
 void MenuEditor::remove() {

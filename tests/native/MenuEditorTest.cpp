@@ -65,7 +65,7 @@ TEST(MenuEditor, ATwoLevelMenuIsSavedAndReadsBackAsTheSameTreeAndCommandTable) {
     RemoteMenu menu(fake.profile, popup, view, [](const std::string&, const std::string&) {});
     menu.FillTree("C:\\Kivra\\Kivra.mnu");
     const std::vector<std::pair<std::string, std::string>> table = {
-        {"OPEN", "C:\\Фильмы"}, {kNoCommand, kNoParameters}, {kNoCommand, ""},
+        {"OPEN", "C:\\Фильмы"}, {kNoCommand, kNoParameters}, {kNoCommand, kNoParameters},
         {"WINDOWCLOSE", "Плеер — фильм"}, {"SENDKEY", "Alt+F4"}};
     ASSERT_EQ(menu.table().size(), table.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
