@@ -144,7 +144,7 @@ void MenuEditorPage::Load() {
     editor_.load(running_.fileTree());
     const std::size_t notShown = ItemsBeyondCounts(editor_.tree()).size();
     notShownLabel.setCaption(notShown == 0 ? ""
-                                           : "Сверх счётчиков в файле: " + std::to_string(notShown) +
+                                           : "Сверх счётчиков: " + std::to_string(notShown) +
                                                  ", пульт их не показывает");
     Render();
 }

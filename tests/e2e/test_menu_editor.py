@@ -128,5 +128,28 @@ class MenuEditorTest(KivraTestCase):
         wait_until(lambda: not self.player_open(), 15, interval=0.2, message="the player's window to close")
 
 
+    def test_screenshots_of_the_page_at_96_and_144_dpi_plain_and_skinned(self):
+        from test_window_scaling import set_dpi
+        self.addCleanup(set_dpi, self.wine, 96)
+        self.write_bindings(BUTTONS, KEYS)
+        for dpi, skinned in ((96, 0), (96, 1), (144, 0), (144, 1)):
+            with self.subTest(dpi=dpi, skinned=skinned):
+                with open(self.wine.windows_dir("Kivra.mnu"), "wb") as mnu:
+                    mnu.write(("[Sub]\r\nSubs=4\r\n[Sub1]\r\nCaption=&Фильмы\r\nCommand=OPEN\r\n"
+                               "Parameters=D:\\Фильмы\r\n[Sub2]\r\nCaption=-\r\n[Sub3]\r\nCaption=Плеер\r\nSubs=2\r\n"
+                               "[Sub31]\r\nCaption=Пауза\r\nCommand=SENDKEY\r\nParameters=Space\r\n"
+                               "[Sub32]\r\nCaption=Закрыть\r\nCommand=WINDOWCLOSE\r\nParameters=%s\r\n"
+                               "[Sub4]\r\nCaption=Выключить\r\nCommand=SHUTDOWN\r\nParameters=POWEROFF\r\n"
+                               "[Sub5]\r\nCaption=Забытый пункт\r\nCommand=MUTE\r\n" % PLAYER_TITLE).encode("utf-8"))
+                set_dpi(self.wine, dpi)
+                self.write_settings(isSkinned=skinned)
+                self.start_kivra()
+                self.control("tab", MAIN_TITLE, "Kivra menu")
+                self.control("tree-select", MAIN_TITLE, "0")
+                wait_until(lambda: self.has_control("Выбрать..."), 10, interval=0.2, message="OPEN's chooser")
+                self.screenshot("menu-editor-%d%s" % (dpi, "-skinned" if skinned else ""), MAIN_TITLE)
+                self.stop_kivra()
+
+
 if __name__ == "__main__":
     kivra_e2e.main()

@@ -145,7 +145,7 @@ TEST_F(MenuPageTest, ItemsBeyondTheCountsAreMarkedAndTakenInBySaving) {
     EXPECT_EQ(Captions(form->PopupMenu1.root), std::vector<std::string>{"Shown"});
     ASSERT_EQ(tree().root().children.size(), 2u);
     EXPECT_EQ(tree().root().children[1]->text, std::string(kNotShownMark) + "Forgotten");
-    EXPECT_EQ(page().notShownLabel.caption(), "Сверх счётчиков в файле: 1, пульт их не показывает");
+    EXPECT_EQ(page().notShownLabel.caption(), "Сверх счётчиков: 1, пульт их не показывает");
     page().saveButton.click();
     EXPECT_EQ(Captions(form->PopupMenu1.root), (std::vector<std::string>{"Shown", "Forgotten"}));
     EXPECT_EQ(page().notShownLabel.caption(), "");
