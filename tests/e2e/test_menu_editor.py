@@ -83,6 +83,14 @@ class MenuEditorTest(KivraTestCase):
         self.assertIn(PLAYER_TITLE, titles)  # the windows open now
         self.control("combo-select-in", MAIN_TITLE, 1, titles.index(PLAYER_TITLE))
         self.screenshot("menu-editor-made", MAIN_TITLE)
+        # The edited menu as the remote would show it, before anything is saved.
+        self.control("foreground", MAIN_TITLE)
+        self.click("Показать меню")
+        self.wait_for_popup()
+        self.screenshot("menu-editor-shown")
+        self.key(27)
+        self.wait_for_popup(open_=False)
+        self.assertFalse(os.path.exists(self.wine.windows_dir("Kivra.mnu")), "nothing is saved by showing")
         self.click("Сохранить меню")
 
         with open(self.wine.windows_dir("Kivra.mnu"), "rb") as saved:
