@@ -128,14 +128,20 @@ void MenuEditorPage::Wire() {
         editor_.setParameters(fileDialog.fileName);
         ShowFields();
     };
-    addButton.onClick = [this] { Apply((editor_.addAfter(), true)); };
-    addChildButton.onClick = [this] { Apply((editor_.addChild(), true)); };
-    separatorButton.onClick = [this] { Apply((editor_.addSeparator(), true)); };
+    const auto renderAfter = [this](void (MenuEditor::*add)()) {
+        return [this, add] {
+            (editor_.*add)();
+            Render();
+        };
+    };
+    addButton.onClick = renderAfter(&MenuEditor::addAfter);
+    addChildButton.onClick = renderAfter(&MenuEditor::addChild);
+    separatorButton.onClick = renderAfter(&MenuEditor::addSeparator);
     deleteButton.onClick = [this] { Delete(); };
-    upButton.onClick = [this] { Apply(editor_.moveUp()); };
-    downButton.onClick = [this] { Apply(editor_.moveDown()); };
-    inButton.onClick = [this] { Apply(editor_.moveIn()); };
-    outButton.onClick = [this] { Apply(editor_.moveOut()); };
+    upButton.onClick = [this] { RenderIf(editor_.moveUp()); };
+    downButton.onClick = [this] { RenderIf(editor_.moveDown()); };
+    inButton.onClick = [this] { RenderIf(editor_.moveIn()); };
+    outButton.onClick = [this] { RenderIf(editor_.moveOut()); };
     showButton.onClick = [this] { ShowMenu(); };
     saveButton.onClick = [this] { Save(); };
 }
@@ -149,8 +155,8 @@ void MenuEditorPage::Load() {
     Render();
 }
 
-void MenuEditorPage::Apply(bool changedSomething) {
-    if (changedSomething) Render();
+void MenuEditorPage::RenderIf(bool moved) {
+    if (moved) Render();
 }
 
 void MenuEditorPage::Render() {
@@ -227,7 +233,7 @@ bool MenuEditorPage::TreeKey(unsigned key, bool ctrl) {
     else if (key == kVkRight) moved = editor_.moveIn();
     else if (key == kVkLeft) moved = editor_.moveOut();
     else return false;
-    Apply(moved);
+    RenderIf(moved);
     return true;
 }
 

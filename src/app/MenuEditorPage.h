@@ -75,7 +75,7 @@ private:
     void ShowParameterHelp();
     bool TreeKey(unsigned key, bool ctrl);
     void Delete();
-    void Apply(bool changedSomething);
+    void RenderIf(bool moved);
 
     Platform& platform_;
     ui::TreeView& tree_;

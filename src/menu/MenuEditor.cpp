@@ -92,11 +92,15 @@ MenuEntry MenuEditor::take(const MenuPath& path) {
     return entry;
 }
 
+MenuPath MenuEditor::nextPlace() const {
+    if (!selection_) return MenuPath{tree_.items.size()};
+    MenuPath at = *selection_;
+    ++at.back();
+    return at;
+}
+
 void MenuEditor::addAfter() {
-    MenuPath at = selection_ ? *selection_ : MenuPath{tree_.items.size() - 1};
-    if (!selection_ && tree_.items.empty()) at = {0};
-    else ++at.back();
-    insertAt(at, NewItem(kNewItemCaption));
+    insertAt(nextPlace(), NewItem(kNewItemCaption));
 }
 
 void MenuEditor::addChild() {
@@ -108,9 +112,7 @@ void MenuEditor::addChild() {
 }
 
 void MenuEditor::addSeparator() {
-    MenuPath at = selection_ ? *selection_ : MenuPath{tree_.items.size()};
-    if (selection_) ++at.back();
-    insertAt(at, NewItem("-"));
+    insertAt(nextPlace(), NewItem("-"));
 }
 
 void MenuEditor::remove() {

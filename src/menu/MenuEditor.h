@@ -61,6 +61,7 @@ public:
 
 private:
     MenuEntry* selectedEntry() { return selection_ ? tree_.find(*selection_) : nullptr; }
+    MenuPath nextPlace() const;  // after the selected item, else at the end of the top level
     void insertAt(const MenuPath& path, MenuEntry entry);
     MenuEntry take(const MenuPath& path);
     void changed() { modified_ = true; }
