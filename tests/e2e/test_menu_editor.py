@@ -10,6 +10,7 @@ import kivra_e2e
 from kivra_e2e import KivraTestCase, MAIN_TITLE, wait_until
 
 F5 = 116
+VK_RETURN, VK_ESCAPE, VK_INSERT, VK_DELETE, VK_F2 = 13, 27, 45, 46, 113
 PLAYER_TITLE = "Плеер — фильм"
 
 BUTTONS = {1: "MENU", 21: "OK", 23: "BACK", 25: "DOWN", 26: "RIGHT"}
@@ -45,6 +46,16 @@ class MenuEditorTest(KivraTestCase):
 
     def edit(self, index, text):
         self.control("set-text", MAIN_TITLE, index, text)
+
+    def edit_fields(self):
+        return sum(1 for line in self.control("children", MAIN_TITLE).splitlines() if line.startswith("Edit\t"))
+
+    def end_in_place_edit(self, edits, vk):
+        """Waits for the tree's in-place edit field, then ends it with the key."""
+        wait_until(lambda: self.edit_fields() == edits + 1, 10, interval=0.2, message="the in-place edit field")
+        for index in range(edits + 1):  # the key reaches the field wherever it stands among the others
+            self.win_control("post-key", MAIN_TITLE, "Edit", index, vk)
+        wait_until(lambda: self.edit_fields() == edits, 10, interval=0.2, message="the in-place edit to end")
 
     def open_menu(self):
         self.press("MENU")
@@ -135,6 +146,32 @@ class MenuEditorTest(KivraTestCase):
         self.choose("DOWN", "DOWN", "OK")
         wait_until(lambda: not self.player_open(), 15, interval=0.2, message="the player's window to close")
 
+
+    def test_keys_in_the_tree_edit_in_place_add_and_delete_items(self):
+        with open(self.wine.windows_dir("Kivra.mnu"), "wb") as mnu:
+            mnu.write(b"[Sub]\r\nSubs=2\r\n[Sub1]\r\nCaption=First\r\n[Sub2]\r\nCaption=Second\r\n")
+        self.start()
+        self.control("tab", MAIN_TITLE, "Kivra menu")
+        self.control("tree-select", MAIN_TITLE, "0")
+        wait_until(lambda: self.has_control("First"), 10, interval=0.2, message="the first item's text")
+        # F2: the item's text is edited in place, and Enter ends the edit.
+        edits = self.edit_fields()
+        self.control("post-key", MAIN_TITLE, "SysTreeView32", 0, VK_F2)
+        self.end_in_place_edit(edits, VK_RETURN)
+        self.edit(0, "Renamed")
+        # Insert adds an item after the selected one; Delete asks, then removes it.
+        self.control("post-key", MAIN_TITLE, "SysTreeView32", 0, VK_INSERT)
+        wait_until(lambda: self.has_control("Новый пункт"), 10, interval=0.2, message="the new item")
+        self.end_in_place_edit(edits, VK_ESCAPE)
+        self.control("post-key", MAIN_TITLE, "SysTreeView32", 0, VK_DELETE)
+        dialog = self.wait_for_dialog("Удалить пункт")
+        self.assertIn("Удалить пункт «Новый пункт»?", dialog)
+        self.control("dialog-click", "Удалить пункт", "&Yes")
+        self.click("Сохранить меню")
+        with open(self.wine.windows_dir("Kivra.mnu"), "rb") as saved:
+            text = saved.read()[2:].decode("utf-16-le")
+        self.assertIn("[Sub]\r\nSubs=2\r\n", text)
+        self.assertIn("[Sub1]\r\nCaption=Renamed\r\n", text)
 
     def test_screenshots_of_the_page_at_96_and_144_dpi_plain_and_skinned(self):
         from test_window_scaling import set_dpi

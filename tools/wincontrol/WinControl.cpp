@@ -14,7 +14,7 @@
 // dialog-click TEXT BUTTON, combo-items T, combo-select T INDEX, text-extents T,
 // text-extents-at T HEIGHT, focused T, key-chord MODIFIER-VK VK, dpi-changed T DPI,
 // end-session T, power-event T PBT, watch-class C MS READY-FILE, set-text T N TEXT,
-// combo-items-in T N, combo-select-in T N INDEX, tree-select T PATH.
+// combo-items-in T N, post-key T CLASS N VK, combo-select-in T N INDEX, tree-select T PATH.
 //
 // Windows are named by title (whole title, letter case ignored, hidden windows too; of two
 // windows with one title Kivra's, of class KivraForm, is taken); controls
@@ -448,6 +448,14 @@ Result SetEditText(HWND top, int n, const std::wstring& text) {
             0};
 }
 
+// A key pressed in the n-th shown control of a class, whether it has the focus or not: its
+// window gets the key's WM_KEYDOWN and WM_KEYUP (no modifier is held).
+Result PostKey(HWND top, const std::wstring& className, int n, int vk) {
+    HWND control = ShownChild(top, className, n);
+    const BOOL posted = PostMessageW(control, WM_KEYDOWN, vk, 1) && PostMessageW(control, WM_KEYUP, vk, 0xC0000001);
+    return {posted ? "ok\n" : "failed\n", posted ? 0 : 1};
+}
+
 // Selects an entry of the n-th shown combo box as a click in its list does.
 Result ComboSelectIn(HWND top, int n, int index) {
     HWND combo = ShownChild(top, WC_COMBOBOXW, n);
@@ -766,6 +774,8 @@ const Command kCommands[] = {
     {L"combo-select-in", 3,
      [](const Args& a) { return ComboSelectIn(RequireTopLevel(a[0]), Integer(a[1]), Integer(a[2])); }},
     {L"combo-items-in", 2, [](const Args& a) { return ComboEntries(ShownChild(RequireTopLevel(a[0]), WC_COMBOBOXW, Integer(a[1]))); }},
+    {L"post-key", 4,
+     [](const Args& a) { return PostKey(RequireTopLevel(a[0]), a[1], Integer(a[2]), Integer(a[3])); }},
     {L"tree-select", 2, [](const Args& a) { return TreeSelect(RequireTopLevel(a[0]), a[1]); }},
 };
 
