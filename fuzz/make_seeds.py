@@ -117,6 +117,14 @@ put("fuzz_menu_loader", "odd_counts",
     "[sub]\nsubs= 3 \n[SUB1]\nSubs=-1\n[Sub2]\nSubs=ten\n[Sub3]\nSubs=0X2\nCaption='quoted'\n")
 put("fuzz_menu_loader", "keys_without_section", "Subs=5\nCaption=stray\n[Sub]\n")
 
+# --- fuzz_profile_text: piece size - 1, then a menu file in each encoding people save ----------
+menu_text = "[Sub]\r\nSubs=1\r\n[Sub1]\r\nCaption=Фильмы\r\nCommand=OPEN\r\nParameters=C:\\Фильмы\r\n"
+put("fuzz_profile_text", "utf8_without_mark", b"\x02" + menu_text.encode("utf-8"))
+put("fuzz_profile_text", "utf8_with_mark", b"\x00" + b"\xef\xbb\xbf" + menu_text.encode("utf-8"))
+put("fuzz_profile_text", "utf16_with_mark", b"\x04" + b"\xff\xfe" + menu_text.encode("utf-16-le"))
+put("fuzz_profile_text", "cp1251", b"\x06" + menu_text.encode("cp1251"))
+put("fuzz_profile_text", "cp1251_after_ascii", b"\x00" + ("; " + "x" * 300 + "\r\n").encode() + cp("[Sub1]\r\nCaption=Звук\r\n"))
+
 # --- fuzz_settings: the settings file ---------------------------------------------------------
 put("fuzz_settings", "defaults", "\r\n".join([
     "[Common]", "SleepIfLightAlloy=1", "StartInTray=0", "isMode=1", "StartWinLIRC=0", "WinLIRCPath=",

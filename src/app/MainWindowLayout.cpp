@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include "toolkit/ErrorReport.h"
+
 namespace kivra {
 namespace {
 
@@ -19,6 +21,7 @@ constexpr int kBigButtonWidth = 105;
 constexpr int kBigButtonHeight = 97;
 constexpr int kBigButtonGap = 4;
 constexpr int kBigButtonFont = 19;
+constexpr int kMenuPage = 1;
 
 ui::Rect BigButton(int index) {
     return {kBigButtonX, 8 + index * (kBigButtonHeight + kBigButtonGap), kBigButtonWidth, kBigButtonHeight};
@@ -41,7 +44,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       // Page "Kivra menu"
       sButton4("sButton4", &sTabSheet2, {8, 8, 160, 26}, "Загрузить из файла"),
       menuTreeLabel("sLabel3", &sTabSheet2, {8, 42, 200, 16}, "Kivra меню"),
-      sTreeView1("sTreeView1", &sTabSheet2, {8, 60, 505, 300}),
+      sTreeView1("sTreeView1", &sTabSheet2, {8, 60, 250, 282}),
       fontSizeLabel("sLabel4", &sTabSheet2, {300, 13, 100, 16}, "Размер шрифта"),
       sSpinEdit4("sSpinEdit4", &sTabSheet2, {405, 10, 60, 22}, 8, 48, 1, 32),
       // Page "Настройки"
@@ -105,6 +108,11 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
                   [this](const std::string& command, const std::string& parameters) {
                       CommandParser(command, parameters);
                   }),
+      menuPage_(platform, sTabSheet2, sTreeView1, remoteMenu_,
+                MenuPageSeams{[this] { return ApplicationTitle(platform_.files.executablePath()); },
+                              [this] { return sOpenDialog1.fileName; },
+                              [this](const std::string& path) { MenuSaved(path); },
+                              [this] { return sSpinEdit4.value(); }}),
       wake_(platform.clock),
       ClientSocket1(platform.network, *this) {
     utils_.setApplicationWindow(applicationWindow);
@@ -139,9 +147,9 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
     Timer1.setEnabled(false);
     Timer1.setInterval(5000);
 
-    popupMenus = {&PopupMenu1, &PopupMenu2, &PopupMenu3};
+    popupMenus = {&PopupMenu1, &PopupMenu2, &PopupMenu3, &menuPage_.previewPopup};
     timers = {&Timer1, &volumeDisplay_.timer(), &wake_.timer()};
-    openDialogs = {&sOpenDialog1, &sOpenDialog2};
+    openDialogs = {&sOpenDialog1, &sOpenDialog2, &menuPage_.fileDialog};
     folderDialogs = {&skinFolderDialog};
 
     WireHandlers();
@@ -191,6 +199,7 @@ void TForm1::WireHandlers() {
     wake_.timer().onTimer = [this] { WakeAttemptTimer(); };
     utils_.holdPowerCommand = [this] { return HoldPowerCommand(); };
     sComboBox1.onChange = [this] { sComboBox1Change(); };
+    sPageControl1.onChanging = [this](int) { return sPageControl1.activePage() != kMenuPage || MenuMayBeLeft(); };
 }
 
 }  // namespace kivra

@@ -91,6 +91,7 @@ void TForm1::FormActivate() {
 
 bool TForm1::FormClose() {
     if (sessionEnded_) return true;  // kept already, and no box may come up now
+    if (!MenuMayBeLeft()) return false;
     try {
         SaveConfiguration();
     } catch (const KivraError& error) {
@@ -156,6 +157,7 @@ void TForm1::CommandParser(const std::string& command, const std::string& parame
 void TForm1::FillTree(const std::string& fileName) {
     platform_.probe.mark("menu-load-begin");
     remoteMenu_.FillTree(fileName);
+    menuPage_.Load();
     platform_.probe.mark("menu-load-end");
 }
 
@@ -164,8 +166,28 @@ void TForm1::ChangeMenuFont(int pointSize) { remoteMenu_.ChangeMenuFont(pointSiz
 void TForm1::MenuClick(ui::MenuItem& item) { remoteMenu_.MenuClick(item); }
 
 void TForm1::sButton4Click() {
+    if (!MenuMayBeLeft()) return;
     if (!sOpenDialog1.execute(handle())) return;
     FillTree(sOpenDialog1.fileName);
+    ChangeMenuFont(sSpinEdit4.value());
+}
+
+bool TForm1::MenuMayBeLeft() {
+    try {
+        return menuPage_.MayLeave();
+    } catch (const KivraError& error) {
+        ReportError(error.what());
+        return false;
+    }
+}
+
+// A menu saved in the per-user folder, because its own folder cannot be written, is the one
+// read from now on; a bare name finds it there by itself.
+void TForm1::MenuSaved(const std::string& path) {
+    FilePlaces places(platform_.files);
+    if (places.menuFile(sOpenDialog1.fileName) != path && places.menuFilePath(sOpenDialog1.fileName) != path)
+        sOpenDialog1.fileName = path;
+    FillTree(places.menuFile(sOpenDialog1.fileName));
     ChangeMenuFont(sSpinEdit4.value());
 }
 

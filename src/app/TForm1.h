@@ -13,6 +13,7 @@
 
 #include "actions/CommandParser.h"
 #include "actions/KivraUtils.h"
+#include "app/MenuEditorPage.h"
 #include "app/SkinEngine.h"
 #include "app/Version.h"
 #include "app/VolumeDisplay.h"
@@ -135,6 +136,7 @@ public:
     BindingTable& bindings() { return bindings_; }
     SignalReception& reception() { return reception_; }
     RemoteMenu& remoteMenu() { return remoteMenu_; }
+    MenuEditorPage& menuPage() { return menuPage_; }
     VolumeDisplay& volumeDisplay() { return volumeDisplay_; }
 
     // --- Controls, by their names ------------------------------------------------------------
@@ -230,6 +232,10 @@ private:
     void ReportLinkFailure(const std::string& message);
     void SaveSettingsSilently();  // a refused write goes unreported
     bool HoldPowerCommand();      // true: a power command is not run now
+    // Unsaved changes of the menu are saved or dropped as the user answers; false: stay. A
+    // failed save is reported, and the edits stay.
+    bool MenuMayBeLeft();
+    void MenuSaved(const std::string& path);
 
     Platform& platform_;
     KivraUtils utils_;
@@ -238,6 +244,7 @@ private:
     BindingTable bindings_;
     SignalReception reception_;
     RemoteMenu remoteMenu_;
+    MenuEditorPage menuPage_;
     VolumeDisplay volumeDisplay_;
     WakeRecovery wake_;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/MenuTree.h"
 #include "menu/RyMenus.h"
 #include "platform/Platform.h"
 #include "toolkit/Controls.h"
@@ -25,9 +26,9 @@ struct TMItem {
 class RemoteMenu {
 public:
     // Loading stops at these, so a crafted file cannot hang or exhaust the program.
-    static constexpr int kMaxItemsPerSection = 1000;
-    static constexpr int kMaxItems = 10000;
-    static constexpr int kMaxDepth = 16;
+    static constexpr int kMaxItemsPerSection = kMaxMenuItemsPerSection;
+    static constexpr int kMaxItems = kMaxMenuItems;
+    static constexpr int kMaxDepth = kMaxMenuDepth;
 
     // systemColor answers GetSysColor for the painters made by ChangeMenuFont.
     RemoteMenu(Profile& profile, ui::PopupMenu& popup, ui::TreeView& tree,
@@ -37,6 +38,11 @@ public:
     // Replaces the menu tree, the pop-up menu's items and the table with the file's menu. A
     // missing or unreadable file, or one without a section "Sub", gives the empty menu.
     void FillTree(const std::string& fileName);
+    // The same from a tree: its items beyond the counts are left out, as the remote never
+    // shows them.
+    void FillTree(const MenuTree& menu);
+    // The file as the last FillTree read it, the items beyond its counts included.
+    const MenuTree& fileTree() const { return fileTree_; }
     // A new painter with the font at pointSize points draws every item of the pop-up menu.
     void ChangeMenuFont(int pointSize);
     // Runs the chosen item's command; items with children and left-over items do nothing.
@@ -45,14 +51,14 @@ public:
     TRyMenu* painter() { return painter_.get(); }
 
 private:
-    void LoadItems(const IniDocument& menu, const std::string& section, ui::TreeNode& node, ui::MenuItem& parent,
-                   int depth);
+    void LoadItems(const std::vector<MenuEntry>& items, ui::TreeNode& node, ui::MenuItem& parent);
     Profile& profile_;
     ui::PopupMenu& popup_;
     ui::TreeView& tree_;
     std::function<void(const std::string&, const std::string&)> commandParser_;
     Utils::SystemColorLookup systemColor_;
     std::vector<TMItem> table_;
+    MenuTree fileTree_;
     std::unique_ptr<TRyMenu> painter_;                    // the one ChangeMenuFont made last
     std::vector<std::unique_ptr<TRyMenu>> replacedPainters_;  // replaced since the last FillTree
     std::vector<std::unique_ptr<TRyMenu>> retiredPainters_;   // may still draw retiredItems_

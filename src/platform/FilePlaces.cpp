@@ -121,6 +121,16 @@ std::string FilePlaces::menuFilePath(const std::string& name) {
     return IsBareName(file) ? files_.windowsDirectory() + file : file;
 }
 
+std::string FilePlaces::menuFileToWrite(const std::string& name) {
+    const std::string path = menuFilePath(name);
+    const std::size_t cut = path.find_last_of("\\/");
+    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    if (!folder.empty() && files_.canWriteIn(folder)) return path;
+    const std::string user = userFolder();
+    if (user.empty() || !files_.makeFolder(user)) return path;
+    return user + (cut == std::string::npos ? path : path.substr(cut + 1));
+}
+
 std::string FilePlaces::settingsFolder() {
     std::string folder = userFolder();
     if (folder.empty()) folder = files_.windowsDirectory();

@@ -50,6 +50,9 @@ public:
     // The same as a full path, for showing the file to the user: a bare name that is not in the
     // per-user folder is where the profile service keeps it, the Windows directory.
     std::string menuFilePath(const std::string& name);
+    // Where the menu made on the menu page is saved: the file in use when its folder can be
+    // written, else the same name in the per-user folder (made when missing).
+    std::string menuFileToWrite(const std::string& name);
 
     // The folder to show the user as where the program keeps its files: the per-user folder,
     // else the Windows directory; no trailing separator (before a closing quote on a command

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/IniDocument.h"
 
@@ -68,6 +69,11 @@ public:
     virtual void errorBox(const std::string& title, const std::string& text) = 0;
     // A message box with a question icon and the buttons Yes and No; true for Yes.
     virtual bool askYesNo(const std::string& title, const std::string& text) = 0;
+    // A message box with a question icon and the buttons Yes, No and Cancel.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer askYesNoCancel(const std::string& title, const std::string& text) = 0;
+    // The titles of the visible top-level windows with a title, in the system's order.
+    virtual std::vector<std::string> windowTitles() = 0;
 };
 
 // ShellExecute and the special folders.

@@ -1,5 +1,6 @@
 #include "platform/ProfileText.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/TextCodec.h"
@@ -10,8 +11,44 @@ namespace {
 constexpr std::size_t kLongestHeld = 1 << 16;
 }  // namespace
 
-ProfileTextDecoder::ProfileTextDecoder(IniReader& reader, std::function<std::string(std::string_view)> ansi)
-    : reader_(reader), ansi_(std::move(ansi)) {}
+void UnmarkedTextCheck::feed(std::string_view bytes) {
+    if (start_.size() < 3) {
+        const std::size_t take = std::min<std::size_t>(3 - start_.size(), bytes.size());
+        start_.append(bytes.substr(0, take));
+        if (start_.rfind("\xFF\xFE", 0) == 0 || start_.rfind("\xEF\xBB\xBF", 0) == 0) marked_ = true;
+    }
+    for (std::size_t i = 0; i < bytes.size() && !decided(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (pending_ > 0) {
+            if (byte < low_ || byte > high_) {
+                invalid_ = true;
+                break;
+            }
+            --pending_;
+            low_ = 0x80, high_ = 0xBF;
+            continue;
+        }
+        if (byte < 0x80) continue;
+        beyondAscii_ = true;
+        // Shortest forms only, no surrogates, nothing beyond U+10FFFF: what Notepad writes.
+        if (byte >= 0xC2 && byte <= 0xDF) pending_ = 1;
+        else if (byte == 0xE0) pending_ = 2, low_ = 0xA0;
+        else if (byte == 0xED) pending_ = 2, high_ = 0x9F;
+        else if (byte >= 0xE1 && byte <= 0xEF) pending_ = 2;
+        else if (byte == 0xF0) pending_ = 3, low_ = 0x90;
+        else if (byte >= 0xF1 && byte <= 0xF3) pending_ = 3;
+        else if (byte == 0xF4) pending_ = 3, high_ = 0x8F;
+        else invalid_ = true;
+    }
+}
+
+UnmarkedText UnmarkedTextCheck::finish() const {
+    return !marked_ && !invalid_ && pending_ == 0 && beyondAscii_ ? UnmarkedText::Utf8 : UnmarkedText::Ansi;
+}
+
+ProfileTextDecoder::ProfileTextDecoder(IniReader& reader, std::function<std::string(std::string_view)> ansi,
+                                       UnmarkedText unmarked)
+    : reader_(reader), ansi_(std::move(ansi)), unmarked_(unmarked) {}
 
 void ProfileTextDecoder::feed(std::string_view bytes) {
     held_.append(bytes);
@@ -34,7 +71,7 @@ void ProfileTextDecoder::start() {
         encoding_ = Encoding::Utf8;
         held_.erase(0, 3);
     } else {
-        encoding_ = Encoding::Ansi;
+        encoding_ = unmarked_ == UnmarkedText::Utf8 ? Encoding::Utf8 : Encoding::Ansi;
     }
     decodeHeld(false);
 }
@@ -63,6 +100,23 @@ void ProfileTextDecoder::decodeHeld(bool last) {
             reader_.feed(ansi_(text));
     }
     held_.erase(0, ready);
+}
+
+bool ReadProfileText(const PieceReader& pieces, IniReader& reader, std::function<std::string(std::string_view)> ansi) {
+    UnmarkedTextCheck check;
+    if (!pieces([&check](std::string_view piece) {
+            check.feed(piece);
+            return !check.decided();
+        }))
+        return false;
+    ProfileTextDecoder decoder(reader, std::move(ansi), check.finish());
+    if (!pieces([&decoder](std::string_view piece) {
+            decoder.feed(piece);
+            return true;
+        }))
+        return false;
+    decoder.finish();
+    return true;
 }
 
 }  // namespace kivra

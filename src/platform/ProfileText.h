@@ -1,6 +1,7 @@
 // The bytes of an INI file as the profile service reads them: UTF-16 or UTF-8 after their
-// byte-order marks, else the ANSI code page. Decoded piece by piece as the file is read, so a
-// reader of a large file holds a piece at a time, not the file.
+// byte-order marks; without a mark, UTF-8 when the bytes are valid UTF-8 and hold a character
+// beyond ASCII (Notepad saves so), else the ANSI code page. Decoded piece by piece as the file
+// is read, so a reader of a large file holds a piece at a time, not the file.
 #pragma once
 
 #include <functional>
@@ -11,11 +12,36 @@
 
 namespace kivra {
 
+// What a file without a byte-order mark is read as.
+enum class UnmarkedText { Ansi, Utf8 };
+
+// Which one a file is, known only at its end: a CP1251 file may open with lines of plain
+// ASCII, and its first Cyrillic letter may come last. So the file is checked in a first pass
+// that keeps a few bytes of state, and decoded in a second.
+class UnmarkedTextCheck {
+public:
+    void feed(std::string_view bytes);
+    // The rest of the file cannot change the answer: it has a mark, or bytes that are no UTF-8.
+    bool decided() const { return marked_ || invalid_; }
+    UnmarkedText finish() const;
+
+private:
+    std::string start_;      // the first bytes, until a mark can be told
+    bool marked_ = false;
+    bool invalid_ = false;
+    bool beyondAscii_ = false;
+    int pending_ = 0;           // continuation bytes still expected
+    unsigned char low_ = 0x80;  // the range the next continuation byte must be in
+    unsigned char high_ = 0xBF;
+};
+
 class ProfileTextDecoder {
 public:
     // ansi: bytes in the ANSI code page as UTF-8 (the system's conversion); it is given whole
-    // lines, so a character of a multi-byte code page is never cut.
-    ProfileTextDecoder(IniReader& reader, std::function<std::string(std::string_view)> ansi);
+    // lines, so a character of a multi-byte code page is never cut. unmarked: what a file
+    // without a byte-order mark is (UnmarkedTextCheck tells).
+    ProfileTextDecoder(IniReader& reader, std::function<std::string(std::string_view)> ansi,
+                       UnmarkedText unmarked = UnmarkedText::Ansi);
     void feed(std::string_view bytes);
     void finish();
 
@@ -26,8 +52,16 @@ private:
 
     IniReader& reader_;
     std::function<std::string(std::string_view)> ansi_;
+    UnmarkedText unmarked_;
     Encoding encoding_ = Encoding::Unknown;
     std::string held_;  // bytes that may end inside a character, waiting for the next piece
 };
+
+// Hands the file's pieces to consume until it returns false; false when the file cannot be read.
+using PieceReader = std::function<bool(const std::function<bool(std::string_view)>& consume)>;
+
+// Reads a whole INI file into reader, in two passes over its pieces: the check, then the
+// decoding. false when the file cannot be read.
+bool ReadProfileText(const PieceReader& pieces, IniReader& reader, std::function<std::string(std::string_view)> ansi);
 
 }  // namespace kivra

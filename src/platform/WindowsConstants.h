@@ -33,4 +33,13 @@ inline constexpr std::uintptr_t kScMonitorPower = 0xF170;
 inline constexpr int kCsidlDesktop = 0;   // "Мой компьютер"
 inline constexpr int kCsidlPersonal = 5;  // "Мои документы"
 
+// Virtual keys the menu page's tree answers to (VK_*).
+inline constexpr unsigned kVkInsert = 0x2D;
+inline constexpr unsigned kVkDelete = 0x2E;
+inline constexpr unsigned kVkLeft = 0x25;
+inline constexpr unsigned kVkUp = 0x26;
+inline constexpr unsigned kVkRight = 0x27;
+inline constexpr unsigned kVkDown = 0x28;
+inline constexpr unsigned kVkF2 = 0x71;
+
 }  // namespace kivra

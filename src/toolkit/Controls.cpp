@@ -171,6 +171,7 @@ TreeView::TreeView(std::string name, Control* parent, Rect bounds)
 
 void TreeView::clear() {
     root_.children.clear();
+    selected_.reset();
     changed();
 }
 
@@ -178,6 +179,28 @@ TreeNode& TreeView::add(TreeNode& parent, const std::string& text) {
     parent.children.push_back(std::make_unique<TreeNode>());
     parent.children.back()->text = text;
     return *parent.children.back();
+}
+
+void TreeView::show(TreeNode root, std::optional<TreePath> selected) {
+    root_ = std::move(root);
+    selected_ = std::move(selected);
+    changed();
+}
+
+void TreeView::select(std::optional<TreePath> path) {
+    selected_ = std::move(path);
+    changed();
+}
+
+void TreeView::userSelected(std::optional<TreePath> path) {
+    selected_ = std::move(path);
+    if (onSelect) onSelect();
+}
+
+void TreeView::beginRename() {
+    if (!selected_) return;
+    renameRequested_ = true;
+    changed();
 }
 
 ComboBox::ComboBox(std::string name, Control* parent, Rect bounds)

@@ -147,7 +147,12 @@ public:
     // Asked for every typed character; return false to discard it (the character as a byte).
     std::function<bool(char)> onKeyPress;
     bool acceptsKey(char c) const { return !onKeyPress || onKeyPress(c); }
-    void userEdited(const std::string& text) { text_ = text; }
+    // Every change the user makes to the text.
+    std::function<void()> onChange;
+    void userEdited(const std::string& text) {
+        text_ = text;
+        if (onChange) onChange();
+    }
 
 private:
     std::string text_;
@@ -167,7 +172,11 @@ public:
     HotKeyField(std::string name, Control* parent, Rect bounds);
     HotKeyValue value() const { return value_; }
     void setValue(HotKeyValue value);
-    void userEntered(HotKeyValue value) { value_ = value; }
+    std::function<void()> onChange;  // the user entered a key
+    void userEntered(HotKeyValue value) {
+        value_ = value;
+        if (onChange) onChange();
+    }
 
 private:
     HotKeyValue value_;
@@ -215,6 +224,9 @@ struct TreeNode {
     std::vector<std::unique_ptr<TreeNode>> children;
 };
 
+// A node's place: its index among its siblings at each level, from the top.
+using TreePath = std::vector<std::size_t>;
+
 class TreeView : public Control {
 public:
     TreeView(std::string name, Control* parent, Rect bounds);
@@ -223,9 +235,34 @@ public:
     void clear();
     TreeNode& add(TreeNode& parent, const std::string& text);
     void refresh() { changed(); }  // after a batch of add() calls
+    // All nodes replaced and one selected, shown at once.
+    void show(TreeNode root, std::optional<TreePath> selected);
+
+    // The selected node; none when the tree is empty or the program chose none.
+    const std::optional<TreePath>& selected() const { return selected_; }
+    void select(std::optional<TreePath> path);  // by the program: not reported
+    std::function<void()> onSelect;
+    void userSelected(std::optional<TreePath> path);
+
+    // A key pressed while the tree has the focus (virtual-key code, Ctrl held); true when
+    // the program took it.
+    std::function<bool(unsigned key, bool ctrl)> onKey;
+    bool userKey(unsigned key, bool ctrl) { return onKey && onKey(key, ctrl); }
+
+    // In-place editing of the selected node's text, when the program asks for it (F2); the
+    // text the user leaves it with.
+    bool renameRequested() const { return renameRequested_; }
+    void beginRename();
+    void renameStarted() { renameRequested_ = false; }
+    std::function<void(const std::string&)> onRename;
+    void userRenamed(const std::string& text) {
+        if (onRename) onRename(text);
+    }
 
 private:
     TreeNode root_;
+    std::optional<TreePath> selected_;
+    bool renameRequested_ = false;
 };
 
 class ComboBox : public Control {
@@ -268,6 +305,13 @@ public:
     std::vector<Page*> pages() const;
     int activePage() const { return active_; }
     void setActivePage(int index);
+    // Asked before the user leaves the active page for another; false keeps the page.
+    std::function<bool(int index)> onChanging;
+    bool userSelected(int index) {
+        if (onChanging && index != active_ && !onChanging(index)) return false;
+        setActivePage(index);
+        return true;
+    }
 
 private:
     int active_ = 0;

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/IniDocument.h"
 #include "platform/ProfileText.h"
@@ -122,6 +123,63 @@ TEST(ProfileTextDecoder, AnyPieceBoundaryGivesTheSameText) {
             EXPECT_EQ(reader.finish().value("Sub1", "Caption", "none"), c.caption) << c.name << ", pieces of " << size;
         }
     }
+}
+
+// A file is read as its user saved it: Notepad's UTF-8 without a mark, a Russian Windows'
+// CP1251, UTF-16 and UTF-8 with their marks. The choice is made for the whole file, whichever
+// piece holds the first letter beyond ASCII, and wherever the pieces end.
+TEST(ProfileTextDecoder, EachFileIsReadInItsOwnEncodingAtEveryPieceBoundary) {
+    const std::string ascii = "[Sub]\r\nSubs=1\r\n; " + std::string(40, 'x') + "\r\n[Sub1]\r\nCaption=";
+    const std::string caption = "Фильмы \xF0\x9F\x98\x80";
+    std::string utf16 = "\xFF\xFE";
+    for (const char16_t unit : Utf16FromUtf8(ascii + caption + "\r\n")) {
+        utf16 += static_cast<char>(unit & 0xFF);
+        utf16 += static_cast<char>(unit >> 8);
+    }
+    struct Case {
+        const char* name;
+        std::string bytes, caption;
+    };
+    const Case cases[] = {
+        {"UTF-8 without a mark", ascii + caption + "\r\n", caption},
+        {"UTF-8 without a mark, no line end", ascii + caption, caption},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + ascii + caption, caption},
+        {"UTF-16 with its mark", utf16, caption},
+        {"CP1251", ascii + "\xD4\xE8\xEB\xFC\xEC\xFB\r\n", "Фильмы"},
+        // Valid UTF-8 but for its last byte: the whole file is CP1251.
+        {"CP1251 that starts like UTF-8", ascii + "\xD0\xA4 \xC0\r\n", "Р¤ А"},
+        {"ASCII only", ascii + "Films\r\n", "Films"},
+        {"surrogate in UTF-8 form is no UTF-8", ascii + "\xED\xA0\x80", "н\xC2\xA0Ђ"},
+        {"overlong form is no UTF-8", ascii + "\xC0\xAF", "АЇ"},
+    };
+    const auto cp1251 = [](std::string_view ansi) { return Utf8FromCp1251(std::string(ansi)); };
+    for (const Case& c : cases) {
+        const std::string_view bytes = c.bytes;
+        std::vector<std::vector<std::size_t>> splits;  // every single boundary, and small pieces
+        for (std::size_t at = 0; at <= bytes.size(); ++at) splits.push_back({at});
+        for (const std::size_t size : {1, 2, 3}) {
+            std::vector<std::size_t> ends;
+            for (std::size_t at = size; at < bytes.size(); at += size) ends.push_back(at);
+            splits.push_back(ends);
+        }
+        for (const std::vector<std::size_t>& ends : splits) {
+            const PieceReader pieces = [&](const std::function<bool(std::string_view)>& consume) {
+                std::size_t from = 0;
+                for (const std::size_t end : ends) {
+                    if (!consume(bytes.substr(from, end - from))) return true;
+                    from = end;
+                }
+                consume(bytes.substr(from));
+                return true;
+            };
+            IniReader reader;
+            ASSERT_TRUE(ReadProfileText(pieces, reader, cp1251));
+            const std::string split = ends.empty() ? "none" : std::to_string(ends.front()) + "+";
+            EXPECT_EQ(reader.finish().value("Sub1", "Caption", "none"), c.caption) << c.name << ", split at " << split;
+        }
+    }
+    IniReader reader;
+    EXPECT_FALSE(ReadProfileText([](const std::function<bool(std::string_view)>&) { return false; }, reader, cp1251));
 }
 
 TEST(IniDocument, LongValuesAreCutTo2047CharactersNeverInsideOne) {

@@ -13,7 +13,8 @@
 // tray-callback T LPARAM, key VK, select-grid T ROW COL, menu-popup-items, dialogs,
 // dialog-click TEXT BUTTON, combo-items T, combo-select T INDEX, text-extents T,
 // text-extents-at T HEIGHT, focused T, key-chord MODIFIER-VK VK, dpi-changed T DPI,
-// end-session T, close-app T, power-event T PBT, watch-class C MS READY-FILE.
+// end-session T, close-app T, power-event T PBT, watch-class C MS READY-FILE, set-text T N TEXT,
+// combo-items-in T N, post-key T CLASS N VK, combo-select-in T N INDEX, tree-select T PATH.
 //
 // Windows are named by title (whole title, letter case ignored, hidden windows too; of two
 // windows with one title Kivra's, of class KivraForm, is taken); controls
@@ -393,10 +394,13 @@ Result DialogClick(const std::wstring& part, const std::wstring& button) {
     return {"no dialog with " + Utf8(part) + "\n", 1};
 }
 
+Result ComboEntries(HWND combo);
+
 // The entries of the first combo box in the window, one per line. Combo box messages are below
 // WM_USER, so the system copies their text between the processes itself.
-Result ComboItems(HWND top) {
-    HWND combo = RequireChildByClass(top, WC_COMBOBOXW);
+Result ComboItems(HWND top) { return ComboEntries(RequireChildByClass(top, WC_COMBOBOXW)); }
+
+Result ComboEntries(HWND combo) {
     LRESULT count = 0;
     SendWithLimit(combo, CB_GETCOUNT, 0, 0, &count);
     std::string text;
@@ -424,6 +428,64 @@ Result ComboSelect(HWND top, int index) {
     std::string sent = SendWithLimit(GetParent(combo), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
                                      reinterpret_cast<LPARAM>(combo));
     return {sent + "\n", 0};
+}
+
+// The n-th shown child of a class, counted from 0 in the order of the window tree; the edit
+// fields inside combo boxes are not counted as edit fields.
+HWND ShownChild(HWND top, const std::wstring& className, int n) {
+    auto found = Descendants(top, [&](HWND child) {
+        return IsWindowVisible(child) && lstrcmpiW(ClassOf(child).c_str(), className.c_str()) == 0 &&
+               lstrcmpiW(ClassOf(GetParent(child)).c_str(), WC_COMBOBOXW) != 0;
+    });
+    if (n < 0 || static_cast<size_t>(n) >= found.size())
+        throw UsageError{"no shown " + Utf8(className) + " number " + std::to_string(n)};
+    return found[static_cast<size_t>(n)];
+}
+
+// Types a text into the n-th shown edit field as a whole: it reports the change as typing does.
+Result SetEditText(HWND top, int n, const std::wstring& text) {
+    return {SendWithLimit(ShownChild(top, L"Edit", n), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) + "\n",
+            0};
+}
+
+// A key pressed in the n-th shown control of a class, whether it has the focus or not: its
+// window gets the key's WM_KEYDOWN and WM_KEYUP (no modifier is held).
+Result PostKey(HWND top, const std::wstring& className, int n, int vk) {
+    HWND control = ShownChild(top, className, n);
+    const BOOL posted = PostMessageW(control, WM_KEYDOWN, vk, 1) && PostMessageW(control, WM_KEYUP, vk, 0xC0000001);
+    return {posted ? "ok\n" : "failed\n", posted ? 0 : 1};
+}
+
+// Selects an entry of the n-th shown combo box as a click in its list does.
+Result ComboSelectIn(HWND top, int n, int index) {
+    HWND combo = ShownChild(top, WC_COMBOBOXW, n);
+    LRESULT selected = CB_ERR;
+    SendWithLimit(combo, CB_SETCURSEL, index, 0, &selected);
+    if (selected == CB_ERR) return {"no entry " + std::to_string(index) + "\n", 1};
+    return {SendWithLimit(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(combo)) +
+                "\n",
+            0};
+}
+
+// Selects the tree's item at a path of indices such as "2.0" (the first child of the third
+// item); the tree reports the selection to its window as a click does.
+Result TreeSelect(HWND top, const std::wstring& path) {
+    HWND tree = RequireChildByClass(top, WC_TREEVIEWW);
+    HTREEITEM item = nullptr;
+    size_t from = 0;
+    while (from <= path.size()) {
+        const size_t dot = path.find(L'.', from);
+        int index = _wtoi(path.substr(from, dot == std::wstring::npos ? std::wstring::npos : dot - from).c_str());
+        LRESULT next = 0;
+        SendWithLimit(tree, TVM_GETNEXTITEM, item ? TVGN_CHILD : TVGN_ROOT, reinterpret_cast<LPARAM>(item), &next);
+        while (next && index-- > 0) SendWithLimit(tree, TVM_GETNEXTITEM, TVGN_NEXT, next, &next);
+        if (!next) return {"no item " + Utf8(path) + "\n", 1};
+        item = reinterpret_cast<HTREEITEM>(next);
+        if (dot == std::wstring::npos) break;
+        from = dot + 1;
+    }
+    return {SendWithLimit(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)) + "\n", 0};
 }
 
 Result WaitForTitle(const std::wstring& title, int milliseconds) {
@@ -715,6 +777,13 @@ const Command kCommands[] = {
     {L"combo-items", 1, [](const Args& a) { return ComboItems(RequireTopLevel(a[0])); }},
     {L"combo-select", 2, [](const Args& a) { return ComboSelect(RequireTopLevel(a[0]), Integer(a[1])); }},
     {L"watch-class", 3, WatchClass},
+    {L"set-text", 3, [](const Args& a) { return SetEditText(RequireTopLevel(a[0]), Integer(a[1]), a[2]); }},
+    {L"combo-select-in", 3,
+     [](const Args& a) { return ComboSelectIn(RequireTopLevel(a[0]), Integer(a[1]), Integer(a[2])); }},
+    {L"combo-items-in", 2, [](const Args& a) { return ComboEntries(ShownChild(RequireTopLevel(a[0]), WC_COMBOBOXW, Integer(a[1]))); }},
+    {L"post-key", 4,
+     [](const Args& a) { return PostKey(RequireTopLevel(a[0]), a[1], Integer(a[2]), Integer(a[3])); }},
+    {L"tree-select", 2, [](const Args& a) { return TreeSelect(RequireTopLevel(a[0]), a[1]); }},
 };
 
 Result Run(const std::vector<std::wstring>& words) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ProfileText.h"
+#include "platform/TextCodec.h"
+
 namespace kivra::fake {
 namespace {
 
@@ -92,6 +95,18 @@ bool FakeWindowSystem::askYesNo(const std::string& title, const std::string& tex
     log_.push_back("MessageBox(" + title + "|" + text + "|MB_YESNO)");
     questions.push_back(text);
     return answerYes;
+}
+
+WindowSystem::Answer FakeWindowSystem::askYesNoCancel(const std::string& title, const std::string& text) {
+    log_.push_back("MessageBox(" + title + "|" + text + "|MB_YESNOCANCEL)");
+    questions.push_back(text);
+    return answer;
+}
+
+std::vector<std::string> FakeWindowSystem::windowTitles() {
+    std::vector<std::string> shown;
+    for (const auto& [title, window] : titles) shown.push_back(title);
+    return shown;
 }
 
 void FakeShell::execute(WindowHandle owner, const std::optional<std::string>& verb, const std::string& file,
@@ -185,6 +200,16 @@ bool FakeProfile::writeString(const std::string& file, const std::string& sectio
 
 IniDocument FakeProfile::readFile(const std::string& file, const IniSelection& wanted) {
     ++fileReads;
+    // Where the service looks: a bare name in the Windows directory.
+    const std::string path =
+        files && file.find_first_of("\\/:") == std::string::npos ? files->windowsDirectory() + file : file;
+    if (files && files->exists(path)) {
+        IniReader reader(wanted);
+        const bool read = ReadProfileText(
+            [this, &path](const std::function<bool(std::string_view)>& consume) { return files->readPieces(path, consume); },
+            reader, [](std::string_view ansi) { return Utf8FromCp1251(std::string(ansi)); });
+        return read ? reader.finish() : IniDocument();
+    }
     const IniDocument* document = find(file);
     if (!document) return IniDocument();
     IniReader reader(wanted);
@@ -291,7 +316,9 @@ void FakeTray::removeIcon(WindowHandle window, unsigned id) {
 }
 
 FakePlatform::FakePlatform()
-    : platform{keyboard, clock, windows, shell, audio, mci, power, registry, profile, files, network, tray, probe} {}
+    : platform{keyboard, clock, windows, shell, audio, mci, power, registry, profile, files, network, tray, probe} {
+    profile.files = &files;
+}
 
 std::vector<std::string> FakePlatform::calls(const std::string& prefix) const {
     std::vector<std::string> result;

@@ -57,6 +57,8 @@ public:
     Point cursorPos() override { return cursor; }
     void errorBox(const std::string& title, const std::string& text) override;
     bool askYesNo(const std::string& title, const std::string& text) override;
+    Answer askYesNoCancel(const std::string& title, const std::string& text) override;
+    std::vector<std::string> windowTitles() override;
 
     std::set<std::string> classes;                 // classes of existing top-level windows
     std::map<std::string, WindowHandle> titles;    // title -> window (matched ignoring ASCII case)
@@ -66,6 +68,7 @@ public:
     std::function<void()> onErrorBox;              // runs while the box is "open"
     std::vector<std::string> questions;            // yes/no questions asked, in order
     bool answerYes = false;                        // the user's answer to every question
+    Answer answer = Answer::Cancel;                // ... and to every question with Cancel
 
 private:
     CallLog& log_;
@@ -150,6 +153,9 @@ public:
     // Puts a whole file in place (any line ends).
     void setText(const std::string& file, const std::string& text);
     std::set<std::string> readOnlyFiles;  // writes to these fail
+    // A file that the fake file system holds as bytes (one the program wrote whole) is read
+    // from there, its bytes decoded as a Russian Windows decodes them.
+    Files* files = nullptr;
     int reads = 0;      // values read one by one
     int fileReads = 0;  // whole files read
 

@@ -50,15 +50,11 @@ bool Win32Profile::writeString(const std::string& file, const std::string& secti
 
 IniDocument Win32Profile::readFile(const std::string& file, const IniSelection& wanted) {
     IniReader reader(wanted);
-    ProfileTextDecoder decoder(reader, [](std::string_view ansi) {
-        return Utf8FromAnsi(ansi.data(), static_cast<int>(ansi.size()));
-    });
-    const bool read = files_.readPieces(ProfilePath(file), [&decoder](std::string_view piece) {
-        decoder.feed(piece);
-        return true;
-    });
+    const std::string path = ProfilePath(file);
+    const bool read = ReadProfileText(
+        [this, &path](const std::function<bool(std::string_view)>& consume) { return files_.readPieces(path, consume); },
+        reader, [](std::string_view ansi) { return Utf8FromAnsi(ansi.data(), static_cast<int>(ansi.size())); });
     if (!read) return IniDocument();
-    decoder.finish();
     return reader.finish();
 }
 

@@ -64,4 +64,30 @@ bool Win32WindowSystem::askYesNo(const std::string& title, const std::string& te
            IDYES;
 }
 
+WindowSystem::Answer Win32WindowSystem::askYesNoCancel(const std::string& title, const std::string& text) {
+    switch (MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(title).c_str(), MB_ICONQUESTION | MB_YESNOCANCEL)) {
+        case IDYES: return Answer::Yes;
+        case IDNO: return Answer::No;
+        default: return Answer::Cancel;
+    }
+}
+
+namespace {
+
+BOOL CALLBACK AddWindowTitle(HWND window, LPARAM found) {
+    if (!IsWindowVisible(window)) return TRUE;
+    wchar_t title[512];
+    const int length = GetWindowTextW(window, title, 512);
+    if (length > 0) reinterpret_cast<std::vector<std::string>*>(found)->push_back(Narrow(title, length));
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<std::string> Win32WindowSystem::windowTitles() {
+    std::vector<std::string> titles;
+    EnumWindows(&AddWindowTitle, reinterpret_cast<LPARAM>(&titles));
+    return titles;
+}
+
 }  // namespace kivra::win32

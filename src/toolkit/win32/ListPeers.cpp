@@ -129,20 +129,59 @@ void StatusBarPeer::paint() {
 
 TreeViewPeer::TreeViewPeer(FormWindow& form, TreeView& tree, HWND container, Rect at)
     : ChildPeer(form, tree), tree_(tree) {
-    adopt(CreateChild(WC_TREEVIEWW, L"", TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP | WS_GROUP,
+    adopt(CreateChild(WC_TREEVIEWW, L"",
+                      TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_EDITLABELS | WS_TABSTOP |
+                          WS_GROUP,
                       WS_EX_CLIENTEDGE, container, at));
 }
 
 void TreeViewPeer::sync() {
-    SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(window_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-    for (const auto& child : tree_.root().children) insert(*child, TVI_ROOT);
-    SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(window_, nullptr, TRUE);
+    SyncScope scope(syncing_);
+    if (SameShape(tree_.root(), shown_)) {
+        updateTexts(tree_.root(), shown_);
+    } else {
+        SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(window_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+        shown_.clear();
+        for (const auto& child : tree_.root().children) insert(*child, TVI_ROOT, shown_);
+        SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(window_, nullptr, TRUE);
+    }
+    HTREEITEM selected = tree_.selected() ? itemAt(*tree_.selected()) : nullptr;
+    if (reinterpret_cast<HTREEITEM>(SendMessageW(window_, TVM_GETNEXTITEM, TVGN_CARET, 0)) != selected)
+        SendMessageW(window_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(selected));
+    if (tree_.renameRequested() && selected) {
+        tree_.renameStarted();
+        SetFocus(window_);
+        SendMessageW(window_, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(selected));
+    }
     syncVisibility();
 }
 
-void TreeViewPeer::insert(const TreeNode& node, HTREEITEM parent) {
+bool TreeViewPeer::SameShape(const TreeNode& node, const std::vector<Shown>& shown) {
+    if (node.children.size() != shown.size()) return false;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (!SameShape(*node.children[i], shown[i].children)) return false;
+    return true;
+}
+
+void TreeViewPeer::updateTexts(const TreeNode& node, std::vector<Shown>& shown) {
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const TreeNode& child = *node.children[i];
+        if (shown[i].text != child.text) {
+            std::wstring text = Wide(child.text);
+            TVITEMW item{};
+            item.mask = TVIF_TEXT;
+            item.hItem = shown[i].item;
+            item.pszText = text.data();
+            SendMessageW(window_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+            shown[i].text = child.text;
+        }
+        updateTexts(child, shown[i].children);
+    }
+}
+
+void TreeViewPeer::insert(const TreeNode& node, HTREEITEM parent, std::vector<Shown>& shown) {
     std::wstring text = Wide(node.text);
     TVINSERTSTRUCTW insertion{};
     insertion.hParent = parent;
@@ -151,8 +190,60 @@ void TreeViewPeer::insert(const TreeNode& node, HTREEITEM parent) {
     insertion.item.pszText = text.data();
     auto* item = reinterpret_cast<HTREEITEM>(
         SendMessageW(window_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insertion)));
-    for (const auto& child : node.children) insert(*child, item);
+    Shown& added = shown.emplace_back(Shown{item, node.text, {}});
+    for (const auto& child : node.children) insert(*child, item, added.children);
     if (!node.children.empty()) SendMessageW(window_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+}
+
+HTREEITEM TreeViewPeer::itemAt(const TreePath& path) const {
+    const std::vector<Shown>* level = &shown_;
+    HTREEITEM item = nullptr;
+    for (const std::size_t index : path) {
+        if (index >= level->size()) return nullptr;
+        item = (*level)[index].item;
+        level = &(*level)[index].children;
+    }
+    return item;
+}
+
+std::optional<TreePath> TreeViewPeer::pathOf(HTREEITEM item) const {
+    TreePath path;
+    const auto find = [&](const auto& self, const std::vector<Shown>& level) -> bool {
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            path.push_back(i);
+            if (level[i].item == item || self(self, level[i].children)) return true;
+            path.pop_back();
+        }
+        return false;
+    };
+    if (!item || !find(find, shown_)) return std::nullopt;
+    return path;
+}
+
+bool TreeViewPeer::notify(const NMHDR& header, LRESULT& result) {
+    switch (header.code) {
+        case TVN_SELCHANGEDW: {
+            if (!syncing_) tree_.userSelected(pathOf(reinterpret_cast<const NMTREEVIEWW&>(header).itemNew.hItem));
+            return true;
+        }
+        case TVN_KEYDOWN: {
+            const WORD key = reinterpret_cast<const NMTVKEYDOWN&>(header).wVKey;
+            result = tree_.userKey(key, GetKeyState(VK_CONTROL) < 0) ? 1 : 0;
+            return true;
+        }
+        case TVN_BEGINLABELEDITW: {
+            result = FALSE;  // the edit may begin
+            return true;
+        }
+        case TVN_ENDLABELEDITW: {
+            const auto& edit = reinterpret_cast<const NMTVDISPINFOW&>(header);
+            // The node's text is set from the control's, in place; the tree keeps its shape.
+            if (edit.item.pszText) tree_.userRenamed(kivra::win32::Narrow(std::wstring(edit.item.pszText)));
+            result = FALSE;
+            return true;
+        }
+        default: return false;
+    }
 }
 
 void TreeViewPeer::schemeChanged() {
@@ -213,7 +304,11 @@ void PageControlPeer::sync() {
 
 bool PageControlPeer::notify(const NMHDR& header, LRESULT& result) {
     if (header.code != TCN_SELCHANGE) return false;
-    if (!syncing_) pages_.setActivePage(static_cast<int>(SendMessageW(window_, TCM_GETCURSEL, 0, 0)));
+    // The page that is left may keep the user (unsaved changes): its tab comes back then.
+    if (!syncing_ && !pages_.userSelected(static_cast<int>(SendMessageW(window_, TCM_GETCURSEL, 0, 0)))) {
+        SyncScope scope(syncing_);
+        SendMessageW(window_, TCM_SETCURSEL, static_cast<WPARAM>(pages_.activePage()), 0);
+    }
     result = 0;
     return true;
 }

@@ -36,16 +36,28 @@ private:
     std::vector<std::string> appliedTexts_;  // what the bar holds
 };
 
-// Rebuilt from the control's nodes at every sync; every node shown expanded.
+// Rebuilt from the control's nodes when their shape changes, every node shown expanded; a
+// change of texts alone is made in place, so an in-place edit of a node's text survives it.
 class TreeViewPeer : public ChildPeer {
 public:
     TreeViewPeer(FormWindow& form, TreeView& tree, HWND container, Rect at);
     void sync() override;
+    bool notify(const NMHDR& header, LRESULT& result) override;
     void schemeChanged() override;
 
 private:
-    void insert(const TreeNode& node, HTREEITEM parent);
+    struct Shown {
+        HTREEITEM item = nullptr;
+        std::string text;
+        std::vector<Shown> children;
+    };
+    void insert(const TreeNode& node, HTREEITEM parent, std::vector<Shown>& shown);
+    static bool SameShape(const TreeNode& node, const std::vector<Shown>& shown);
+    void updateTexts(const TreeNode& node, std::vector<Shown>& shown);
+    HTREEITEM itemAt(const TreePath& path) const;
+    std::optional<TreePath> pathOf(HTREEITEM item) const;
     TreeView& tree_;
+    std::vector<Shown> shown_;
 };
 
 class PagePeer;
