@@ -226,7 +226,7 @@ TEST_F(FilePlacesTest, StoredBindingsThatCannotBeCopiedAreReadWhereTheyLie) {
     Old(store + kButtonsFile, " header\r\nSTORED\r\n", 9);
     Old(store + kKeyTextsFile, "", 9);
     EXPECT_EQ(places.bindingsFolderToRead(), store);
-    ui::Grid grid{"StringGrid1", nullptr, {}, kBindingRows, 2};
+    ui::Grid grid{"StringGrid1", nullptr, {}, kBindingRows, kBindingColumns};
     LoadBindingFiles(files, grid);
     EXPECT_EQ(grid.cell(1, 1), "STORED");
 }

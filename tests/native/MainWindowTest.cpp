@@ -150,6 +150,7 @@ TEST_F(MainWindowTest, ProbeSeesTheMilestonesAndTheTraffic) {
     fake.files.contents["C:\\Kivra\\LIRCHT.LST"] = "";
     SetSettings("[Common]\nisMode=0\n");
     fake.profile.setText("Kivra.mnu", "[Sub]\nSubs=1\n[Sub1]\nCaption=One\n");
+    fake.files.contents[fake.files.systemFolder + "SndVol.exe"] = "";
     StartUp();
     const std::map<std::string, std::uint64_t> started = {
         {"connect-attempt", 1}, {"menu-load-begin", 1}, {"menu-load-end", 1}, {"tray-icon", 1}};

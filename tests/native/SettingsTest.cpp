@@ -279,7 +279,7 @@ TEST_F(SettingsTest, ClosingForAnUpdateSavesSilentlyAndEndsTheProgram) {
         EXPECT_TRUE(Calls("WritePrivateProfileString").empty());
 
         EXPECT_TRUE(form->HandleMessage(kWmEndSession, 1, kEndSessionCloseApp));
-        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 17u);
+        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 19u);
         if (!refused) {
             EXPECT_NE(Settings().find("SleepIfLightAlloy=0"), std::string::npos);
         }
@@ -290,7 +290,7 @@ TEST_F(SettingsTest, ClosingForAnUpdateSavesSilentlyAndEndsTheProgram) {
         peer->posted.clear();
         form->close();  // the posted WM_CLOSE arrives: no second save, no question
         EXPECT_TRUE(peer->destroyed);
-        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 17u);
+        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 19u);
         EXPECT_TRUE(fake.windows.errorBoxes.empty());
         EXPECT_TRUE(fake.windows.questions.empty());
         fake.profile.readOnlyFiles.clear();

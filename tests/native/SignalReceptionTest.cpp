@@ -151,7 +151,9 @@ TEST_F(SignalReceptionTest, FirstSignalGoesThroughWhateverTheTickCount) {
         fake::FakePlatform platform;
         std::vector<std::string> sent;
         ReceptionContext context;
-        context.processCommands = [&](const std::string& button) { sent.push_back(button); };
+        context.processCommands = [&](const std::string& button, const ButtonLine& line) {
+            if (line.gapPassed) sent.push_back(button);
+        };
         SignalReception fresh(platform.platform, context);
         platform.clock.now = start;
         fresh.receive(Line("A"));
