@@ -2,6 +2,7 @@
 // as a request to another program's window found by its title.
 #include "actions/CommandParser.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -30,6 +31,13 @@ std::optional<int> PowerTypeOf(const std::string& parameters) {
 
 }  // namespace
 
+bool CommandBringsAWindowForward(const std::string& command) {
+    constexpr std::array<std::string_view, 6> words{"OPEN",     "MYDOCS",          "MYCOMP",
+                                                    "EXPLORER", "SETACTIVEWINDOW", "WINDOWRESTORE"};
+    const std::string word = AsciiUpper(command);
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
 void MenuCommands::CommandParser(const std::string& command, const std::string& parameters) {
     Platform& platform = utils_.platform();
     const std::string word = AsciiUpper(command);
@@ -42,7 +50,21 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
         if (const WindowHandle window = platform.windows.findByTitle(parameters)) request(window);
     };
 
+    // Only the process in front may take the foreground, or pass that right on: a program
+    // started, or a folder opened, by an item is let to come in front of the player. The
+    // process that will show it is not known in advance (an Explorer already running may
+    // open the folder), so any process may.
+    auto letTheStartedProgramForward = [&] { platform.windows.allowSetForeground(kAnyProcess); };
+    // Shown and then put in front: showing alone leaves the window behind the one in front.
+    auto bringForward = [&](int showCommand) {
+        withWindow([&](WindowHandle w) {
+            platform.windows.showWindowAsync(w, showCommand);
+            platform.windows.setForeground(w);
+        });
+    };
+
     if (word == "OPEN") {
+        letTheStartedProgramForward();
         platform.shell.execute(utils_.applicationWindow(), std::nullopt, parameters, "", "", kSwShowNormal);
     } else if (word == "SENDKEY") {
         utils_.SendKeyCombination(parameters);
@@ -51,7 +73,7 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
     } else if (word == "WINDOWMINIMIZE") {
         withWindow([&](WindowHandle w) { platform.windows.showWindowAsync(w, kSwMinimize); });
     } else if (word == "WINDOWRESTORE") {
-        withWindow([&](WindowHandle w) { platform.windows.showWindowAsync(w, kSwRestore); });
+        bringForward(kSwRestore);
     } else if (word == "VOLUMEUP") {
         utils_.VolumeStepUp();
     } else if (word == "VOLUMEDOWN") {
@@ -63,10 +85,13 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
     } else if (word == "MONITORPOWER") {
         utils_.TurnMonitorOff();
     } else if (word == "MYDOCS") {
+        letTheStartedProgramForward();
         utils_.OpenSpecialFolder(mainWindow_, kCsidlPersonal);
     } else if (word == "MYCOMP") {
+        letTheStartedProgramForward();
         utils_.OpenSpecialFolder(mainWindow_, kCsidlDesktop);
     } else if (word == "EXPLORER") {
+        letTheStartedProgramForward();
         utils_.OpenExplorer(mainWindow_);
     } else if (word == "SHUTDOWN") {
         const std::optional<int> powerType = PowerTypeOf(parameters);
@@ -74,7 +99,7 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
     } else if (word == "CDDOOR") {
         utils_.ToggleCdTray(mainWindow_);
     } else if (word == "SETACTIVEWINDOW") {
-        withWindow([&](WindowHandle w) { platform.windows.showWindowAsync(w, kSwShow); });
+        bringForward(kSwShow);
     }
 }
 

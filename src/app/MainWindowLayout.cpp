@@ -168,7 +168,7 @@ void TForm1::WireHandlers() {
     sSpinEdit3.onChange = [this] { sSpinEdit3Change(); };
     sEdit2.onKeyPress = [this](char key) { return sEdit2KeyPress(key); };
     Timer1.onTimer = [this] { Timer1Timer(); };
-    PopupMenu1.onClose = [this] { RemoteMenuClosed(); };
+    PopupMenu1.onClose = [this](ui::MenuItem* chosen) { RemoteMenuClosed(chosen); };
     wake_.timer().onTimer = [this] { WakeAttemptTimer(); };
     utils_.holdPowerCommand = [this] { return HoldPowerCommand(); };
     sComboBox1.onChange = [this] { sComboBox1Change(); };

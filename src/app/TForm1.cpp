@@ -156,8 +156,18 @@ void TForm1::sButton4Click() {
 }
 
 void TForm1::ShowRemoteMenu() {
-    // The display was turned off by the program: wake it, or the menu opens unseen.
-    if (utils_.monitorOff) platform_.windows.sendMessage(utils_.applicationWindow(), kWmSysCommand, kScMonitorPower, 0);
+    // The menu button while the menu is open goes back, as a remote's menu button does: the
+    // menu closes and hands the foreground back; no second menu opens inside the first.
+    if (PopupMenu1.isOpen()) {
+        PopupMenu1.close();
+        return;
+    }
+    // The display was turned off by the program: wake it, or the menu opens unseen. Windows 8
+    // and later wake it only for the user's input; earlier ones for the display-on command.
+    if (utils_.monitorOff) {
+        platform_.windows.sendMessage(utils_.applicationWindow(), kWmSysCommand, kScMonitorPower, kMonitorOn);
+        platform_.windows.signalUserActivity();
+    }
     const Point at = platform_.windows.cursorPos();
     // In the foreground, even while hidden in the tray, so a click elsewhere closes the menu.
     menuReturnWindow_ = platform_.windows.foreground();
@@ -167,9 +177,13 @@ void TForm1::ShowRemoteMenu() {
 
 // The window that was in front gets the foreground back before the chosen command runs: keys
 // typed by SENDKEY belong to the player, not to this hidden window, and after a cancelled menu
-// the remote's next buttons must reach the player too.
-void TForm1::RemoteMenuClosed() {
+// the remote's next buttons must reach the player too. An item that starts a program or shows
+// a window runs while this window is still in front, since only the process in front may hand
+// the foreground on; the window it brings forward takes the player's place.
+void TForm1::RemoteMenuClosed(const ui::MenuItem* chosen) {
     const WindowHandle previous = std::exchange(menuReturnWindow_, 0);
+    const TMItem* entry = chosen ? remoteMenu_.entryOf(*chosen) : nullptr;
+    if (entry && CommandBringsAWindowForward(entry->Command)) return;
     if (previous != 0 && previous != handle()) platform_.windows.setForeground(previous);
 }
 

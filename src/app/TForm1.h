@@ -66,6 +66,10 @@ public:
     // The message Explorer broadcasts when the taskbar comes back ("TaskbarCreated"); the
     // tray icon is added again when it arrives. 0: none registered.
     unsigned taskbarCreatedMessage = 0;
+    // The message a later start posts (kComeForwardMessageName): this window leaves the tray
+    // and comes to the front. 0: none registered.
+    unsigned comeForwardMessage = 0;
+    void ComeForward();
 
     // --- Settings (Settings.cpp) ---------------------------------------------------------
     void LoadConfiguration();
@@ -86,7 +90,7 @@ public:
     void ChangeMenuFont(int pointSize);
     void MenuClick(ui::MenuItem& item);
     void ShowRemoteMenu();
-    void RemoteMenuClosed();
+    void RemoteMenuClosed(const ui::MenuItem* chosen);
 
     // --- Control handlers ------------------------------------------------------------------
     void sSpeedButton1Click();  // "Активен"

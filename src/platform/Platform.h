@@ -61,6 +61,12 @@ public:
     virtual void postMessage(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
     virtual void showWindowAsync(WindowHandle window, int showCommand) = 0;
     virtual void setForeground(WindowHandle window) = 0;
+    // AllowSetForegroundWindow: lets the process (kAnyProcess: any) take the foreground, a
+    // right only the process in front may pass on.
+    virtual void allowSetForeground(std::uint32_t processId) = 0;
+    // An input Windows counts as the user's activity, which wakes a display that is off and
+    // moves nothing: a mouse move of 0 pixels (SendInput).
+    virtual void signalUserActivity() = 0;
     // GetForegroundWindow: 0 when no window is in the foreground.
     virtual WindowHandle foreground() = 0;
     virtual Point cursorPos() = 0;

@@ -26,6 +26,12 @@ inline constexpr std::uintptr_t kScMinimize = 0xF020;
 inline constexpr std::uintptr_t kScScreenSave = 0xF140;
 inline constexpr std::uintptr_t kScMonitorPower = 0xF170;
 
+// The SC_MONITORPOWER parameter that turns the display on.
+inline constexpr std::intptr_t kMonitorOn = -1;
+
+// AllowSetForegroundWindow's "any process" (ASFW_ANY).
+inline constexpr std::uint32_t kAnyProcess = 0xFFFFFFFFu;
+
 // Special folders (CSIDL_*).
 inline constexpr int kCsidlDesktop = 0;   // "Мой компьютер"
 inline constexpr int kCsidlPersonal = 5;  // "Мои документы"

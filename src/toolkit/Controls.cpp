@@ -246,10 +246,22 @@ MenuItem& MenuItem::add(std::unique_ptr<MenuItem> item) {
 PopupMenu::PopupMenu(std::string name) : name_(std::move(name)) {}
 
 void PopupMenu::popup(Point at) {
-    if (!runModal) return;
-    MenuItem* chosen = runModal(*this, at);
-    if (onClose) onClose();
+    if (!runModal || open_) return;
+    open_ = true;
+    MenuItem* chosen = nullptr;
+    try {
+        chosen = runModal(*this, at);
+    } catch (...) {
+        open_ = false;
+        throw;
+    }
+    open_ = false;
+    if (onClose) onClose(chosen);
     if (chosen) chosen->click();
+}
+
+void PopupMenu::close() {
+    if (open_ && endModal) endModal(*this);
 }
 
 void Timer::setEnabled(bool enabled) {

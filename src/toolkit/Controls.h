@@ -310,15 +310,24 @@ public:
     const std::string& name() const { return name_; }
     MenuItem root;
     bool ownerDraw = false;
-    // Runs the chosen item's click action once the menu has closed.
+    // Runs the chosen item's click action once the menu has closed. While the menu is open a
+    // second popup() does nothing: one menu loop at a time.
     void popup(Point at);
-    // Runs as the menu closes, chosen or not, before any click action.
-    std::function<void()> onClose;
+    bool isOpen() const { return open_; }
+    // Ends the open menu without a choice (its loop returns once the current message is
+    // handled); nothing when the menu is not open.
+    void close();
+    // Runs as the menu closes, with the chosen item (nullptr: closed without a choice), before
+    // any click action.
+    std::function<void(MenuItem* chosen)> onClose;
     // The realisation; headless menus pop up nothing unless a test sets a chooser.
     std::function<MenuItem*(PopupMenu&, Point)> runModal;
+    // The realisation's end of the open menu loop (EndMenu on Windows).
+    std::function<void(PopupMenu&)> endModal;
 
 private:
     std::string name_;
+    bool open_ = false;
 };
 
 // --- Non-visual components -----------------------------------------------------------------

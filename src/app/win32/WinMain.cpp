@@ -8,11 +8,13 @@
 #include "app/TForm2.h"
 #include "app/win32/DirectoryListing.h"
 #include "app/win32/OneInstance.h"
+#include "platform/InstanceSession.h"
 #include "app/win32/VolumeDisplayWindow.h"
 #include "platform/win32/ComApartment.h"
 #include "platform/win32/SystemLibraries.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Probe.h"
+#include "platform/win32/WideText.h"
 #include "toolkit/ErrorReport.h"
 #include "toolkit/win32/Win32Toolkit.h"
 
@@ -64,6 +66,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         mainForm.skins().setDirectoryLister(kivra::win32::ListFiles);
         mainForm.volumeDisplay().setSurface(&volumeDisplay);
         mainForm.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
+        mainForm.comeForwardMessage = RegisterWindowMessageW(kivra::win32::Wide(kivra::kComeForwardMessageName).c_str());
         ui32::Realize(mainForm, applicationWindow, ui32::FormRole::Main);
         RunReported(platform, [&] { mainForm.FormCreate(); });
 

@@ -82,6 +82,12 @@ void FakeWindowSystem::setForeground(WindowHandle window) {
     foregroundWindow = window;
 }
 
+void FakeWindowSystem::allowSetForeground(std::uint32_t processId) {
+    log_.push_back("AllowSetForegroundWindow(" + std::to_string(processId) + ")");
+}
+
+void FakeWindowSystem::signalUserActivity() { log_.push_back("SendInput(MOUSEEVENTF_MOVE,0,0)"); }
+
 void FakeWindowSystem::errorBox(const std::string& title, const std::string& text) {
     log_.push_back("MessageBox(" + title + "|" + text + ")");
     errorBoxes.push_back(text);

@@ -198,7 +198,10 @@ void FormWindow::hookComponents() {
     auto popup = [this](PopupMenu& menu, Point at) -> MenuItem* {
         return window_ ? TrackPopup(window_, menu, at) : nullptr;
     };
-    for (PopupMenu* menu : form_.popupMenus) menu->runModal = popup;
+    for (PopupMenu* menu : form_.popupMenus) {
+        menu->runModal = popup;
+        menu->endModal = [](PopupMenu&) { EndPopup(); };
+    }
     ForEachControl(form_, [&](Control& control) {
         if (control.kind() != ControlKind::Grid) return;
         PopupMenu* menu = static_cast<Grid&>(control).contextMenu;

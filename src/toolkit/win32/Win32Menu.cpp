@@ -187,6 +187,8 @@ MenuItem* TrackPopup(HWND owner, PopupMenu& menu, Point at) {
     return byId[chosen - 1];
 }
 
+void EndPopup() { EndMenu(); }
+
 bool HandleOwnerDrawMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (message == WM_MEASUREITEM) {
         auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
