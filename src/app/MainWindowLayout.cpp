@@ -86,17 +86,20 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       skins_(platform.files),
       bindings_(StringGrid1, utils_,
                 RowSeams{[this] { ShowRemoteMenu(); }, [this] { SaveConfiguration(); },
-                         [this] { return StringGrid1.handle() ? StringGrid1.handle() : handle(); }}),
+                         [this] { return StringGrid1.handle() ? StringGrid1.handle() : handle(); },
+                         [this] { return SessionLetsThrough(session_.keysReachDesktop()); }}),
       reception_(platform, ReceptionContext{[this] { return sCheckBox1.checked(); },
                                             [this] { return sCheckBox6.checked(); },
                                             [this](const std::string& text) { sStatusBar1.setPanel(1, text); },
                                             [this](const std::string& name) { AssignButton(name); },
-                                            [this](const std::string& name) { ProcessCommands(name); }}),
+                                            [this](const std::string& name) { ProcessCommands(name); },
+                                            [this] { return SessionLetsThrough(session_.linesAct()); }}),
       remoteMenu_(platform.profile, PopupMenu1, sTreeView1,
                   [this](const std::string& command, const std::string& parameters) {
                       CommandParser(command, parameters);
                   }),
       wake_(platform.clock),
+      session_(platform.session),
       ClientSocket1(platform.network, *this) {
     utils_.setApplicationWindow(applicationWindow);
     reception_.requestDrain = [this] { post(kDrainSignalsMessage); };

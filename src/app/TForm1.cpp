@@ -47,6 +47,8 @@ void TForm1::FormCreate() {
     utils_.setMainWindow(handle());
     reception_.minimumGap = 100;
     utils_.keyDelay = 100;
+    session_.start(handle());
+    if (!session_.linesAct()) sStatusBar1.setPanel(1, session_.reason());
     RunStartupStep([this] { LoadConfiguration(); });
     RunStartupStep([this] { StartWinLirc(); });
     RunStartupStep([this] { SetUpRetryTimer(); });
@@ -119,7 +121,10 @@ void TForm1::SaveSettingsSilently() {
     }
 }
 
-void TForm1::FormDestroy() { platform_.tray.removeIcon(handle(), kTrayIconId); }
+void TForm1::FormDestroy() {
+    platform_.tray.removeIcon(handle(), kTrayIconId);
+    session_.stop(handle());
+}
 
 // --- Bindings --------------------------------------------------------------------------------
 

@@ -18,6 +18,7 @@
 #include "app/VolumeDisplay.h"
 #include "app/WakeRecovery.h"
 #include "bindings/BindingTable.h"
+#include "link/SessionGate.h"
 #include "link/SignalReception.h"
 #include "link/WinLircLink.h"
 #include "menu/RemoteMenu.h"
@@ -57,6 +58,10 @@ public:
     void PowerBroadcast(std::uintptr_t event);  // WM_POWERBROADCAST
     void WakeAttemptTimer();                    // a tick of the attempts after a wake
     WakeRecovery& wake() { return wake_; }
+
+    // --- Sessions of other users, and the lock (Sessions.cpp) --------------------------------
+    void SessionChanged(unsigned event);  // WM_WTSSESSION_CHANGE
+    const SessionGate& session() const { return session_; }
 
     // The about window, shown by "Помощь" and painted by the skin engine like this one; its
     // links open the settings folder and the menu file in use.
@@ -218,6 +223,8 @@ private:
     void ReportLinkFailure(const std::string& message);
     void SaveSettingsSilently();  // a refused write goes unreported
     bool HoldPowerCommand();      // true: a power command is not run now
+    // Passes `allowed` on; when false, the status bar says why the remote is not obeyed.
+    bool SessionLetsThrough(bool allowed);
 
     Platform& platform_;
     KivraUtils utils_;
@@ -228,6 +235,7 @@ private:
     RemoteMenu remoteMenu_;
     VolumeDisplay volumeDisplay_;
     WakeRecovery wake_;
+    SessionGate session_;
 
     bool activeFlag_ = false;        // read from the settings; false until then
     bool inTray_ = false;

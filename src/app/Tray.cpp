@@ -43,6 +43,10 @@ bool TForm1::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_
         PowerBroadcast(wParam);
         return false;  // every event keeps its default answer
     }
+    if (message == kWmWtsSessionChange) {
+        SessionChanged(static_cast<unsigned>(wParam));
+        return true;
+    }
     // A later start found this instance running: it ends, and this window comes forward.
     if (comeForwardMessage != 0 && message == comeForwardMessage) {
         ComeForward();

@@ -45,6 +45,9 @@ struct ReceptionContext {
     std::function<void(const std::string&)> showLastCommand;  // status bar panel 1
     std::function<void(const std::string&)> assignButton;
     std::function<void(const std::string&)> processCommands;
+    // false: this session does not have the console and the line is ignored whole. Unset: every
+    // line is handled.
+    std::function<bool()> sessionActs;
 };
 
 class SignalReception {

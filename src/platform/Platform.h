@@ -231,6 +231,21 @@ public:
     virtual void mark(const char* event, std::uint64_t amount = 1) = 0;
 };
 
+// Fast user switching and remote desktop give each signed-in user a session of their own, and
+// each may run this program; one session at a time has the console: the screen, keyboard and
+// receiver in the room.
+class ConsoleSession {
+public:
+    virtual ~ConsoleSession() = default;
+    // WTSRegisterSessionNotification for this session: the window then gets
+    // WM_WTSSESSION_CHANGE. unwatch ends it (before the window goes).
+    virtual void watch(WindowHandle window) = 0;
+    virtual void unwatch(WindowHandle window) = 0;
+    // ProcessIdToSessionId of this process == WTSGetActiveConsoleSessionId; true when this
+    // process's session cannot be told.
+    virtual bool ownsConsole() = 0;
+};
+
 // Everything together; the program gets one of these.
 struct Platform {
     Keyboard& keyboard;
@@ -246,6 +261,7 @@ struct Platform {
     Network& network;
     Tray& tray;
     Probe& probe;
+    ConsoleSession& session;
 };
 
 }  // namespace kivra

@@ -258,6 +258,20 @@ public:
     std::map<std::string, std::uint64_t> counts, sums;
 };
 
+// A session that has the console and is unlocked unless a test says otherwise; the changes
+// themselves reach the program as window messages, which a test sends.
+class FakeConsoleSession : public ConsoleSession {
+public:
+    explicit FakeConsoleSession(CallLog& log) : log_(log) {}
+    void watch(WindowHandle window) override;
+    void unwatch(WindowHandle window) override;
+    bool ownsConsole() override { return consoleIsOurs; }
+    bool consoleIsOurs = true;
+
+private:
+    CallLog& log_;
+};
+
 // All fakes with one log, and the Platform that refers to them.
 struct FakePlatform {
     FakePlatform();
@@ -278,6 +292,7 @@ struct FakePlatform {
     FakeNetwork network{log};
     FakeTray tray{log};
     FakeProbe probe;
+    FakeConsoleSession session{log};
     Platform platform;
 
     // The log lines that start with prefix, in order.
