@@ -125,6 +125,14 @@ void Edit::setText(const std::string& text) {
     changed();
 }
 
+HotKeyFieldKey RouteHotKeyFieldKey(unsigned virtualKey, bool ctrl) {
+    constexpr unsigned kTab = 0x09, kReturn = 0x0D, kEscape = 0x1B, kSpace = 0x20;
+    if (virtualKey == kTab && ctrl) return HotKeyFieldKey::Navigation;
+    if (virtualKey == kTab || virtualKey == kReturn || virtualKey == kEscape || virtualKey == kSpace)
+        return HotKeyFieldKey::Recorded;
+    return HotKeyFieldKey::Control;
+}
+
 HotKeyField::HotKeyField(std::string name, Control* parent, Rect bounds)
     : Control(ControlKind::HotKey, std::move(name), parent, bounds) {}
 

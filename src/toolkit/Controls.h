@@ -162,6 +162,17 @@ struct HotKeyValue {
     bool alt = false;
 };
 
+// What becomes of a key pressed while a hot-key field has the focus. Every key is the field's
+// but Ctrl+Tab, which still turns the page: with the mouse, the way out of the field. The
+// system's hot-key control will not record Tab, Enter, Esc or Space (it empties itself
+// instead), so the field records those itself; Backspace and Delete still empty it.
+enum class HotKeyFieldKey {
+    Navigation,  // the form's keyboard navigation
+    Recorded,    // recorded by the field itself, with the modifiers held
+    Control,     // the system's hot-key control records it
+};
+HotKeyFieldKey RouteHotKeyFieldKey(unsigned virtualKey, bool ctrl);
+
 class HotKeyField : public Control {
 public:
     HotKeyField(std::string name, Control* parent, Rect bounds);
