@@ -255,6 +255,7 @@ PopupMenu::PopupMenu(std::string name) : name_(std::move(name)) {}
 
 void PopupMenu::popup(Point at) {
     if (!runModal || open_) return;
+    dpi_ = dpiAt ? dpiAt(at) : 0;
     open_ = true;
     MenuItem* chosen = nullptr;
     try {

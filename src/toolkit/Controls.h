@@ -335,10 +335,16 @@ public:
     std::function<MenuItem*(PopupMenu&, Point)> runModal;
     // The realisation's end of the open menu loop (EndMenu on Windows).
     std::function<void(PopupMenu&)> endModal;
+    // The realisation's DPI of the monitor at a screen point. The menu's items are measured
+    // and drawn at the DPI of the monitor it opens on, which need not be its owner's.
+    std::function<int(Point)> dpiAt;
+    // The DPI the open (or last opened) menu is drawn at; 0 when not known.
+    int dpi() const { return dpi_; }
 
 private:
     std::string name_;
     bool open_ = false;
+    int dpi_ = 0;
 };
 
 // --- Non-visual components -----------------------------------------------------------------

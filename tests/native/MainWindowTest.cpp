@@ -6,6 +6,7 @@
 #include <map>
 
 #include "TestMainWindow.h"
+#include "toolkit/headless/RecordingCanvas.h"
 #include "toolkit/ErrorReport.h"
 
 namespace kivra {
@@ -554,6 +555,36 @@ TEST_F(MainWindowTest, MenuButtonWhileTheMenuIsOpenClosesIt) {
     peer->dispatchPosted();
     EXPECT_EQ(Calls("keybd_event(9,").size(), 2u);
     EXPECT_FALSE(f.PopupMenu1.isOpen());
+}
+
+// A TV at 150 % beside a desk monitor at 100 %: the menu opened at the cursor on the TV is
+// measured at the TV's DPI, whatever the main window's monitor, and at the desk's back there.
+TEST_F(MainWindowTest, RemoteMenuIsMeasuredAtTheDpiOfTheMonitorItOpensOn) {
+    fake.profile.setText("Kivra.mnu", "[Sub]\nSubs=1\n[Sub1]\nCaption=Play\nCommand=VOLUMEUP\n");
+    TForm1& f = StartUp();
+    f.PopupMenu1.dpiAt = [](Point at) { return at.x >= 1920 ? 144 : 96; };
+    struct Case {
+        Point cursor;
+        int dpi;
+    };
+    for (const Case& c : {Case{{2500, 300}, 144}, Case{{100, 200}, 96}}) {
+        SCOPED_TRACE(c.cursor.x);
+        fake.windows.cursor = c.cursor;
+        int measuredAt = 0;
+        int height = 0;
+        f.PopupMenu1.runModal = [&](ui::PopupMenu& menu, Point) -> ui::MenuItem* {
+            ui::headless::RecordingCanvas canvas;  // the realisation's canvas for the open menu
+            canvas.dotsPerInch = menu.dpi();
+            int width = 0;
+            const ui::MenuItem& item = *menu.root.items[0];
+            item.painter->measureItem(item, canvas, width, height);
+            measuredAt = canvas.dpi();
+            return nullptr;
+        };
+        f.ShowRemoteMenu();
+        EXPECT_EQ(measuredAt, c.dpi);
+        EXPECT_GE(height, 32 * c.dpi / 72) << "32-point items at the monitor's DPI";
+    }
 }
 
 TEST_F(MainWindowTest, BindingButtonsEditAndSaveTheTable) {

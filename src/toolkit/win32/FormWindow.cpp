@@ -201,6 +201,9 @@ void FormWindow::hookComponents() {
     for (PopupMenu* menu : form_.popupMenus) {
         menu->runModal = popup;
         menu->endModal = [](PopupMenu&) { EndPopup(); };
+        menu->dpiAt = [this](Point at) {
+            return MonitorDpi(MonitorFromPoint(POINT{at.x, at.y}, MONITOR_DEFAULTTONEAREST), window_);
+        };
     }
     ForEachControl(form_, [&](Control& control) {
         if (control.kind() != ControlKind::Grid) return;
