@@ -29,6 +29,15 @@ class OneInstanceTest(KivraTestCase):
         return self.wine.spawn(["wine", os.path.join(self.dir, "Kivra.exe")],
                                os.path.join(self.dir, name + "-wine.log"), cwd=self.dir)
 
+    def start_again(self):
+        """A second start while Kivra runs: it must end at once, with success."""
+        second = self.spawn_kivra("second")
+        try:
+            second.wait(30)
+        finally:
+            self.wine.kill(second)
+        self.assertEqual(second.returncode, 0)
+
     def wait_for_kivra_window(self):
         wait_until(lambda: self.win_control("find-class", "KivraForm")[0] == 0, 30, interval=0.2,
                    message="Kivra's main window")
@@ -87,12 +96,7 @@ class OneInstanceTest(KivraTestCase):
         # In the tray, then started again: the second start finds Kivra's window, not the folder.
         self.win_control("sysmin", MAIN_TITLE)
         self.wait_visible(False)
-        second = self.spawn_kivra("second")
-        try:
-            second.wait(30)
-        finally:
-            self.wine.kill(second)
-        self.assertEqual(second.returncode, 0)
+        self.start_again()
         self.wait_visible(True)
         time.sleep(0.5)
         self.assertFalse(self.folder_shown())
@@ -106,12 +110,7 @@ class OneInstanceTest(KivraTestCase):
         self.win_control("sysmin", MAIN_TITLE)
         self.wait_visible(False)
         self.wait_visible(False, title=APPLICATION_TITLE)
-        second = self.spawn_kivra("second")
-        try:
-            second.wait(30)
-        finally:
-            self.wine.kill(second)
-        self.assertEqual(second.returncode, 0)
+        self.start_again()
         self.wait_visible(True)
         self.wait_visible(True, title=APPLICATION_TITLE)  # the taskbar button is back
         wait_until(lambda: self.win_control("get-foreground")[1].strip() == MAIN_TITLE, 10, interval=0.2,
