@@ -31,11 +31,13 @@ std::optional<int> PowerTypeOf(const std::string& parameters) {
 
 }  // namespace
 
-bool CommandBringsAWindowForward(const std::string& command) {
-    constexpr std::array<std::string_view, 6> words{"OPEN",     "MYDOCS",          "MYCOMP",
-                                                    "EXPLORER", "SETACTIVEWINDOW", "WINDOWRESTORE"};
+ForegroundUse ForegroundUseOf(const std::string& command) {
+    constexpr std::array<std::string_view, 4> starts{"OPEN", "MYDOCS", "MYCOMP", "EXPLORER"};
+    constexpr std::array<std::string_view, 2> shows{"SETACTIVEWINDOW", "WINDOWRESTORE"};
     const std::string word = AsciiUpper(command);
-    return std::find(words.begin(), words.end(), word) != words.end();
+    if (std::find(starts.begin(), starts.end(), word) != starts.end()) return ForegroundUse::StartsAProgram;
+    if (std::find(shows.begin(), shows.end(), word) != shows.end()) return ForegroundUse::ShowsAWindow;
+    return ForegroundUse::ReturnsFirst;
 }
 
 void MenuCommands::CommandParser(const std::string& command, const std::string& parameters) {

@@ -8,12 +8,16 @@
 
 namespace kivra {
 
-// Whether the command brings a window to the front of its own: a program or folder it starts,
-// or the window it shows or restores. A menu item with such a command runs while the menu's
-// window still holds the foreground, so the right to take it can be passed on; any other item
-// runs after the window that was in front has the foreground back (a SENDKEY item types into
-// it).
-bool CommandBringsAWindowForward(const std::string& command);
+// What a command does with the foreground, as a chosen menu item runs it. Only the process in
+// front may take the foreground or pass it on, so an item that brings a window of its own
+// forward runs while the menu's window still holds it; any other item runs after the window
+// that was in front has the foreground back (a SENDKEY item types into it).
+enum class ForegroundUse {
+    ReturnsFirst,    // runs once the window that was in front has the foreground back
+    StartsAProgram,  // lets the program or folder it starts come in front
+    ShowsAWindow,    // puts the window it finds in front; when there is none, nothing is in front
+};
+ForegroundUse ForegroundUseOf(const std::string& command);
 
 class MenuCommands {
 public:

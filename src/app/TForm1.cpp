@@ -142,6 +142,12 @@ void TForm1::N4Click() { bindings_.ClearSelectedCell(); }
 
 void TForm1::CommandParser(const std::string& command, const std::string& parameters) {
     menuCommands_.CommandParser(command, parameters);
+    // A menu item that was to put a window in front and found none leaves this hidden window
+    // there: the window that was in front before the menu gets the foreground back.
+    const WindowHandle previous = std::exchange(menuReturnWindow_, 0);
+    if (ForegroundUseOf(command) == ForegroundUse::ShowsAWindow && previous != 0 && previous != handle() &&
+        platform_.windows.foreground() == handle())
+        platform_.windows.setForeground(previous);
 }
 
 void TForm1::FillTree(const std::string& fileName) {
@@ -186,9 +192,9 @@ void TForm1::ShowRemoteMenu() {
 // a window runs while this window is still in front, since only the process in front may hand
 // the foreground on; the window it brings forward takes the player's place.
 void TForm1::RemoteMenuClosed(const ui::MenuItem* chosen) {
-    const WindowHandle previous = std::exchange(menuReturnWindow_, 0);
     const TMItem* entry = chosen ? remoteMenu_.entryOf(*chosen) : nullptr;
-    if (entry && CommandBringsAWindowForward(entry->Command)) return;
+    if (entry && ForegroundUseOf(entry->Command) != ForegroundUse::ReturnsFirst) return;  // the item passes it on
+    const WindowHandle previous = std::exchange(menuReturnWindow_, 0);
     if (previous != 0 && previous != handle()) platform_.windows.setForeground(previous);
 }
 

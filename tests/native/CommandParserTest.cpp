@@ -107,12 +107,14 @@ TEST(CommandParser, RequestsToAnotherProgramsWindowNeverWaitForIt) {
 
 // The words whose item keeps the menu's foreground to pass it on, and the others, whose item
 // runs once the player has the foreground back.
-TEST(CommandParser, OnlyWordsThatShowAWindowKeepTheForeground) {
-    for (const char* word : {"OPEN", "open", "MYDOCS", "MYCOMP", "EXPLORER", "SETACTIVEWINDOW", "WindowRestore"})
-        EXPECT_TRUE(CommandBringsAWindowForward(word)) << word;
+TEST(CommandParser, OnlyWordsThatBringAWindowForwardKeepTheForeground) {
+    for (const char* word : {"OPEN", "open", "MYDOCS", "MYCOMP", "EXPLORER"})
+        EXPECT_EQ(ForegroundUseOf(word), ForegroundUse::StartsAProgram) << word;
+    for (const char* word : {"SETACTIVEWINDOW", "WindowRestore"})
+        EXPECT_EQ(ForegroundUseOf(word), ForegroundUse::ShowsAWindow) << word;
     for (const char* word : {"SENDKEY", "WINDOWCLOSE", "WINDOWMINIMIZE", "VOLUMEUP", "VOLUMEDOWN", "MUTE",
                              "SCREENSAVER", "MONITORPOWER", "SHUTDOWN", "CDDOOR", "no command", " OPEN", ""})
-        EXPECT_FALSE(CommandBringsAWindowForward(word)) << word;
+        EXPECT_EQ(ForegroundUseOf(word), ForegroundUse::ReturnsFirst) << word;
 }
 
 TEST(CommandParser, ShutdownRunsOnlyOnItsFourWords) {

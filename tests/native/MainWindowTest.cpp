@@ -462,17 +462,18 @@ TEST_F(MainWindowTest, RemoteMenuWakesTheDisplayThenPopsUpAtTheCursor) {
 TEST_F(MainWindowTest, RemoteMenuItemsRunInTheForegroundOrderOfTheirKind) {
     constexpr WindowHandle kPlayer = 777;
     fake.profile.setText("Kivra.mnu",
-                         "[Sub]\nSubs=6\n"
+                         "[Sub]\nSubs=7\n"
                          "[Sub1]\nCommand=SENDKEY\nParameters=F5\n"
                          "[Sub2]\nCommand=OPEN\nParameters=notepad.exe\n"
                          "[Sub3]\nCommand=SETACTIVEWINDOW\nParameters=Notepad\n"
                          "[Sub4]\nCommand=WINDOWRESTORE\nParameters=Notepad\n"
                          "[Sub5]\nCommand=MYDOCS\n"
-                         "[Sub6]\nCommand=VOLUMEUP\n");
+                         "[Sub6]\nCommand=VOLUMEUP\n"
+                         "[Sub7]\nCommand=SETACTIVEWINDOW\nParameters=No such window\n");
     fake.windows.titles["Notepad"] = 42;
     fake.shell.folders[5] = "C:\\Docs";
     TForm1& f = StartUp();
-    ASSERT_EQ(f.PopupMenu1.root.items.size(), 6u);
+    ASSERT_EQ(f.PopupMenu1.root.items.size(), 7u);
     const std::string toMenu = "SetForegroundWindow(4096)";
     const std::string toPlayer = "SetForegroundWindow(777)";
     const std::string letAnyForward = "AllowSetForegroundWindow(4294967295)";
@@ -487,6 +488,7 @@ TEST_F(MainWindowTest, RemoteMenuItemsRunInTheForegroundOrderOfTheirKind) {
         {3, {toMenu, "ShowWindowAsync(42,9)", "SetForegroundWindow(42)"}},
         {4, {toMenu, letAnyForward, "ShellExecute(4096,\"open\",C:\\Docs,,,5)"}},
         {5, {toMenu, toPlayer, "SetVolume"}},
+        {6, {toMenu, toPlayer}},  // no window to put in front: the player has it back
         {-1, {toMenu, toPlayer}},
     };
     // The foreground requests and what the item did, in order; a key or a volume by its name.
