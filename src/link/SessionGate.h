@@ -8,11 +8,11 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/WindowsConstants.h"
 
 namespace kivra {
 
-// WM_WTSSESSION_CHANGE, and the events its wParam carries (WTS_*).
-inline constexpr unsigned kWmWtsSessionChange = 0x02B1;
+// The events the wParam of WM_WTSSESSION_CHANGE carries (WTS_*).
 enum class SessionEvent : unsigned {
     ConsoleConnect = 1,
     ConsoleDisconnect = 2,

@@ -20,6 +20,7 @@ inline constexpr unsigned kWmSysCommand = 0x0112;
 inline constexpr unsigned kWmEndSession = 0x0016;
 inline constexpr unsigned kWmLButtonDblClk = 515;
 inline constexpr unsigned kWmRButtonDown = 516;
+inline constexpr unsigned kWmWtsSessionChange = 0x02B1;
 
 // System commands (SC_*), the wParam of WM_SYSCOMMAND.
 inline constexpr std::uintptr_t kScMinimize = 0xF020;
