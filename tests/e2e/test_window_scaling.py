@@ -14,7 +14,7 @@ PAGES = ("Функции", "Kivra menu", "Настройки")
 BIG_BUTTONS = {"Активен", "Не активен", "Помощь", "Свернуть", "Выход"}
 BIG_BUTTON_FONT = 19
 PROGRAM_NAME_FONT = 28  # "Kivra" beside the icon in the about window
-VK_TAB, VK_RETURN, VK_SHIFT, VK_CONTROL, VK_ESCAPE = 9, 13, 16, 17, 27
+VK_TAB, VK_RETURN, VK_SHIFT, VK_CONTROL, VK_MENU, VK_ESCAPE = 9, 13, 16, 17, 18, 27
 
 _xvfb = None
 
@@ -202,6 +202,9 @@ class WindowScalingTest(KivraTestCase):
         self.assertEqual(self.win_control("key-chord", VK_SHIFT, VK_TAB)[0], 0)
         wait_until(lambda: self.win_control("focused-hotkey", MAIN_TITLE)[1].strip() == "%d 1" % VK_TAB, 5,
                    message="the field to record Shift+Tab")
+        self.assertEqual(self.win_control("key-chord", VK_MENU, ord("A"))[0], 0)
+        wait_until(lambda: self.win_control("focused-hotkey", MAIN_TITLE)[1].strip() == "%d 4" % ord("A"), 5,
+                   message="the field to record Alt+A")
         self.assertEqual(self.win_control("key-chord", VK_CONTROL, VK_TAB)[0], 0)
         wait_until(lambda: self.win_control("tab-selected", MAIN_TITLE)[1].strip() == "Kivra menu", 5,
                    message="Ctrl+Tab to leave the field for the next page")

@@ -151,6 +151,8 @@ LRESULT CALLBACK HotKeyPeer::watchKeys(HWND window, UINT message, WPARAM wParam,
         Guarded([&] { reinterpret_cast<HotKeyPeer*>(self)->readBack(); });
         return 0;
     }
+    // Alt with a letter is a combination here, not a menu's mnemonic.
+    if (message == WM_SYSCHAR) return 0;
     // The keys the field records itself would otherwise empty it as they come up.
     if ((message == WM_KEYUP || message == WM_SYSKEYUP || message == WM_CHAR) &&
         RouteHotKeyFieldKey(static_cast<unsigned>(wParam), false) == HotKeyFieldKey::Recorded)
