@@ -31,6 +31,17 @@ void RunReported(kivra::Platform& platform, Step step) {
     }
 }
 
+// A Kivra run as administrator still hears the later start of its user, which runs without
+// elevation: Windows drops a message posted to a window of higher privilege unless that
+// window accepts it. ChangeWindowMessageFilterEx came with Windows 7: looked up at run time.
+void AcceptFromLesserPrivilege(HWND window, UINT message) {
+    using ChangeFilterFunction = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
+    const auto changeFilter = reinterpret_cast<ChangeFilterFunction>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilterEx")));
+    constexpr DWORD kAllow = 1;  // MSGFLT_ALLOW
+    if (changeFilter && window && message) changeFilter(window, message, kAllow, nullptr);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
@@ -68,6 +79,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         mainForm.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
         mainForm.comeForwardMessage = RegisterWindowMessageW(kivra::win32::Wide(kivra::kComeForwardMessageName).c_str());
         ui32::Realize(mainForm, applicationWindow, ui32::FormRole::Main);
+        AcceptFromLesserPrivilege(reinterpret_cast<HWND>(mainForm.handle()), mainForm.comeForwardMessage);
         RunReported(platform, [&] { mainForm.FormCreate(); });
 
         // The first showing runs FormShow, with the first connection attempt; the activation
