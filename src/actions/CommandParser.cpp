@@ -2,6 +2,7 @@
 // as a request to another program's window found by its title.
 #include "actions/CommandParser.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -31,6 +32,15 @@ std::optional<int> PowerTypeOf(const std::string& parameters) {
 
 }  // namespace
 
+ForegroundUse ForegroundUseOf(const std::string& command) {
+    constexpr std::array<std::string_view, 4> starts{"OPEN", "MYDOCS", "MYCOMP", "EXPLORER"};
+    constexpr std::array<std::string_view, 2> shows{"SETACTIVEWINDOW", "WINDOWRESTORE"};
+    const std::string word = AsciiUpper(command);
+    if (std::find(starts.begin(), starts.end(), word) != starts.end()) return ForegroundUse::StartsAProgram;
+    if (std::find(shows.begin(), shows.end(), word) != shows.end()) return ForegroundUse::ShowsAWindow;
+    return ForegroundUse::ReturnsFirst;
+}
+
 void MenuCommands::CommandParser(const std::string& command, const std::string& parameters) {
     Platform& platform = utils_.platform();
     const std::string word = AsciiUpper(command);
@@ -43,9 +53,23 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
         if (const WindowHandle window = platform.windows.findByTitle(parameters)) request(window);
     };
 
+    // Only the process in front may take the foreground, or pass that right on: a program
+    // started, or a folder opened, by an item is let to come in front of the player. The
+    // process that will show it is not known in advance (an Explorer already running may
+    // open the folder), so any process may.
+    auto letTheStartedProgramForward = [&] { platform.windows.allowSetForeground(kAnyProcess); };
+    // Shown and then put in front: showing alone leaves the window behind the one in front.
+    auto bringForward = [&](int showCommand) {
+        withWindow([&](WindowHandle w) {
+            platform.windows.showWindowAsync(w, showCommand);
+            platform.windows.setForeground(w);
+        });
+    };
+
     if (word == "OPEN") {
         // "notepad.exe" is the system's, never one beside Kivra.exe; other files go as written.
         const std::string program = SystemProgramPath(platform.files, parameters);
+        letTheStartedProgramForward();
         platform.shell.execute(utils_.applicationWindow(), std::nullopt, program.empty() ? parameters : program, "",
                                "", kSwShowNormal);
     } else if (word == "SENDKEY") {
@@ -55,7 +79,7 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
     } else if (word == "WINDOWMINIMIZE") {
         withWindow([&](WindowHandle w) { platform.windows.showWindowAsync(w, kSwMinimize); });
     } else if (word == "WINDOWRESTORE") {
-        withWindow([&](WindowHandle w) { platform.windows.showWindowAsync(w, kSwRestore); });
+        bringForward(kSwRestore);
     } else if (word == "VOLUMEUP") {
         utils_.VolumeStepUp();
     } else if (word == "VOLUMEDOWN") {
@@ -67,10 +91,13 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
     } else if (word == "MONITORPOWER") {
         utils_.TurnMonitorOff();
     } else if (word == "MYDOCS") {
+        letTheStartedProgramForward();
         utils_.OpenSpecialFolder(mainWindow_, kCsidlPersonal);
     } else if (word == "MYCOMP") {
+        letTheStartedProgramForward();
         utils_.OpenSpecialFolder(mainWindow_, kCsidlDesktop);
     } else if (word == "EXPLORER") {
+        letTheStartedProgramForward();
         utils_.OpenExplorer(mainWindow_);
     } else if (word == "SHUTDOWN") {
         const std::optional<int> powerType = PowerTypeOf(parameters);
@@ -78,7 +105,7 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
     } else if (word == "CDDOOR") {
         utils_.ToggleCdTray(mainWindow_);
     } else if (word == "SETACTIVEWINDOW") {
-        withWindow([&](WindowHandle w) { platform.windows.showWindowAsync(w, kSwShow); });
+        bringForward(kSwShow);
     }
 }
 

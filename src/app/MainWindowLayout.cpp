@@ -96,14 +96,16 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       skins_(platform.files),
       bindings_(StringGrid1, utils_,
                 RowSeams{[this] { ShowRemoteMenu(); }, [this] { SaveConfiguration(); },
-                         [this] { return StringGrid1.handle() ? StringGrid1.handle() : handle(); }}),
+                         [this] { return StringGrid1.handle() ? StringGrid1.handle() : handle(); },
+                         [this] { return SessionLetsThrough(session_.keysReachDesktop()); }}),
       reception_(platform, ReceptionContext{[this] { return sCheckBox1.checked(); },
                                             [this] { return sCheckBox6.checked(); },
                                             [this](const std::string& text) { sStatusBar1.setPanel(1, text); },
                                             [this](const std::string& name) { AssignButton(name); },
                                             [this](const std::string& name, const ButtonLine& line) {
                                                 bindings_.ProcessLine(name, line);
-                                            }}),
+                                            },
+                                            [this] { return SessionLetsThrough(session_.linesAct()); }}),
       remoteMenu_(platform.profile, PopupMenu1, sTreeView1,
                   [this](const std::string& command, const std::string& parameters) {
                       CommandParser(command, parameters);
@@ -114,6 +116,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
                               [this](const std::string& path) { MenuSaved(path); },
                               [this] { return sSpinEdit4.value(); }}),
       wake_(platform.clock),
+      session_(platform.session),
       ClientSocket1(platform.network, *this) {
     utils_.setApplicationWindow(applicationWindow);
     reception_.requestDrain = [this] { post(kDrainSignalsMessage); };
@@ -195,7 +198,7 @@ void TForm1::WireHandlers() {
     repeatPeriodEdit.onChange = [this] { RepeatTimingChange(); };
     sEdit2.onKeyPress = [this](char key) { return sEdit2KeyPress(key); };
     Timer1.onTimer = [this] { Timer1Timer(); };
-    PopupMenu1.onClose = [this] { RemoteMenuClosed(); };
+    PopupMenu1.onClose = [this](ui::MenuItem* chosen) { RemoteMenuClosed(chosen); };
     wake_.timer().onTimer = [this] { WakeAttemptTimer(); };
     utils_.holdPowerCommand = [this] { return HoldPowerCommand(); };
     sComboBox1.onChange = [this] { sComboBox1Change(); };

@@ -3,10 +3,15 @@
 namespace kivra {
 namespace {
 
+// The running instance brings itself forward: shown from another process, its window would
+// stay behind the one in front, and its taskbar button hidden while it sits in the tray. Only
+// this start, the process the user has just started, may let it take the foreground.
 bool ShowIfPresent(InstanceSession& session, const RunningWindow& window) {
     const WindowHandle found = session.findWindow(window.className, window.title);
-    if (found) session.showWindow(found);
-    return found != 0;
+    if (!found) return false;
+    if (const std::uint32_t process = session.processOf(found)) session.allowForeground(process);
+    session.askToComeForward(found);
+    return true;
 }
 
 }  // namespace

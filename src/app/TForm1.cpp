@@ -47,6 +47,8 @@ void TForm1::FormCreate() {
     utils_.setMainWindow(handle());
     reception_.minimumGap = 100;
     utils_.keyDelay = 100;
+    session_.start(handle());
+    if (!session_.linesAct()) sStatusBar1.setPanel(1, session_.reason());
     RunStartupStep([this] { LoadConfiguration(); });
     RunStartupStep([this] { StartWinLirc(); });
     RunStartupStep([this] { SetUpRetryTimer(); });
@@ -121,7 +123,10 @@ void TForm1::SaveSettingsSilently() {
     }
 }
 
-void TForm1::FormDestroy() { platform_.tray.removeIcon(handle(), kTrayIconId); }
+void TForm1::FormDestroy() {
+    platform_.tray.removeIcon(handle(), kTrayIconId);
+    session_.stop(handle());
+}
 
 // --- Bindings --------------------------------------------------------------------------------
 
@@ -152,6 +157,12 @@ void TForm1::PopupMenu3Popup() {
 
 void TForm1::CommandParser(const std::string& command, const std::string& parameters) {
     menuCommands_.CommandParser(command, parameters);
+    // A menu item that was to put a window in front and found none leaves this hidden window
+    // there: the window that was in front before the menu gets the foreground back.
+    const WindowHandle previous = std::exchange(menuReturnWindow_, 0);
+    if (ForegroundUseOf(command) == ForegroundUse::ShowsAWindow && previous != 0 && previous != handle() &&
+        platform_.windows.foreground() == handle())
+        platform_.windows.setForeground(previous);
 }
 
 void TForm1::FillTree(const std::string& fileName) {
@@ -192,8 +203,18 @@ void TForm1::MenuSaved(const std::string& path) {
 }
 
 void TForm1::ShowRemoteMenu() {
-    // The display was turned off by the program: wake it, or the menu opens unseen.
-    if (utils_.monitorOff) platform_.windows.sendMessage(utils_.applicationWindow(), kWmSysCommand, kScMonitorPower, 0);
+    // The menu button while the menu is open goes back, as a remote's menu button does: the
+    // menu closes and hands the foreground back; no second menu opens inside the first.
+    if (PopupMenu1.isOpen()) {
+        PopupMenu1.close();
+        return;
+    }
+    // The display was turned off by the program: wake it, or the menu opens unseen. Windows 8
+    // and later wake it only for the user's input; earlier ones for the display-on command.
+    if (utils_.monitorOff) {
+        platform_.windows.sendMessage(utils_.applicationWindow(), kWmSysCommand, kScMonitorPower, kMonitorOn);
+        platform_.windows.signalUserActivity();
+    }
     const Point at = platform_.windows.cursorPos();
     // In the foreground, even while hidden in the tray, so a click elsewhere closes the menu.
     menuReturnWindow_ = platform_.windows.foreground();
@@ -203,8 +224,12 @@ void TForm1::ShowRemoteMenu() {
 
 // The window that was in front gets the foreground back before the chosen command runs: keys
 // typed by SENDKEY belong to the player, not to this hidden window, and after a cancelled menu
-// the remote's next buttons must reach the player too.
-void TForm1::RemoteMenuClosed() {
+// the remote's next buttons must reach the player too. An item that starts a program or shows
+// a window runs while this window is still in front, since only the process in front may hand
+// the foreground on; the window it brings forward takes the player's place.
+void TForm1::RemoteMenuClosed(const ui::MenuItem* chosen) {
+    const TMItem* entry = chosen ? remoteMenu_.entryOf(*chosen) : nullptr;
+    if (entry && ForegroundUseOf(entry->Command) != ForegroundUse::ReturnsFirst) return;  // the item passes it on
     const WindowHandle previous = std::exchange(menuReturnWindow_, 0);
     if (previous != 0 && previous != handle()) platform_.windows.setForeground(previous);
 }

@@ -19,6 +19,7 @@
 #include "app/VolumeDisplay.h"
 #include "app/WakeRecovery.h"
 #include "bindings/BindingTable.h"
+#include "link/SessionGate.h"
 #include "link/SignalReception.h"
 #include "link/WinLircLink.h"
 #include "menu/RemoteMenu.h"
@@ -61,6 +62,10 @@ public:
     void WakeAttemptTimer();                    // a tick of the attempts after a wake
     WakeRecovery& wake() { return wake_; }
 
+    // --- Sessions of other users, and the lock (Sessions.cpp) --------------------------------
+    void SessionChanged(unsigned event);  // WM_WTSSESSION_CHANGE
+    const SessionGate& session() const { return session_; }
+
     // The about window, shown by "Помощь" and painted by the skin engine like this one; its
     // links open the settings folder and the menu file in use.
     void setAboutWindow(TForm2& about);
@@ -72,6 +77,10 @@ public:
     // Started with kRestartInTrayArgument: Windows brought the program back after an update
     // closed it in the tray, and the start goes to the tray as "Запускаться свёрнутым в трей" would.
     bool restartInTray = false;
+    // The message a later start posts (kComeForwardMessageName): this window leaves the tray
+    // and comes to the front. 0: none registered.
+    unsigned comeForwardMessage = 0;
+    void ComeForward();
 
     // --- Settings (Settings.cpp) ---------------------------------------------------------
     void LoadConfiguration();
@@ -92,7 +101,7 @@ public:
     void ChangeMenuFont(int pointSize);
     void MenuClick(ui::MenuItem& item);
     void ShowRemoteMenu();
-    void RemoteMenuClosed();
+    void RemoteMenuClosed(const ui::MenuItem* chosen);
 
     // --- Control handlers ------------------------------------------------------------------
     void sSpeedButton1Click();  // "Активен"
@@ -236,6 +245,8 @@ private:
     // failed save is reported, and the edits stay.
     bool MenuMayBeLeft();
     void MenuSaved(const std::string& path);
+    // Passes `allowed` on; when false, the status bar says why the remote is not obeyed.
+    bool SessionLetsThrough(bool allowed);
 
     Platform& platform_;
     KivraUtils utils_;
@@ -247,6 +258,7 @@ private:
     MenuEditorPage menuPage_;
     VolumeDisplay volumeDisplay_;
     WakeRecovery wake_;
+    SessionGate session_;
 
     bool activeFlag_ = false;        // read from the settings; false until then
     bool inTray_ = false;

@@ -51,6 +51,15 @@ bool TForm1::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_
         PowerBroadcast(wParam);
         return false;  // every event keeps its default answer
     }
+    if (message == kWmWtsSessionChange) {
+        SessionChanged(static_cast<unsigned>(wParam));
+        return true;
+    }
+    // A later start found this instance running: it ends, and this window comes forward.
+    if (comeForwardMessage != 0 && message == comeForwardMessage) {
+        ComeForward();
+        return true;
+    }
     // Explorer came back (after a crash or a restart) with an empty tray.
     if (taskbarCreatedMessage != 0 && message == taskbarCreatedMessage) {
         AddTrayIcon();
@@ -68,6 +77,13 @@ void TForm1::TrayCallback(std::intptr_t mouseMessage) {
         platform_.windows.setForeground(handle());
         PopupMenu2.popup(at);
     }
+}
+
+// Out of the tray with the taskbar button, then in front: the later start that asked has let
+// this process take the foreground, which a window shown by another process would not get.
+void TForm1::ComeForward() {
+    if (inTray_) GoToTray(false);
+    platform_.windows.setForeground(handle());
 }
 
 void TForm1::N1Click() { GoToTray(!inTray_); }

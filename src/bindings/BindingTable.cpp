@@ -57,6 +57,7 @@ bool IsCategoryRow(int row) { return row == 2 || row == 6 || row == 11 || row ==
 bool IsUserKeyRow(int row) { return row >= kFirstUserKeyRow && row < kBindingRows; }
 
 bool IsActionRow(int row) { return row >= 1 && row < kBindingRows && !IsCategoryRow(row); }
+bool RowNeedsTheDesktop(int row) { return row == 1 || (row >= 16 && row <= 24) || IsUserKeyRow(row); }
 
 BindingTable::BindingTable(ui::Grid& grid, KivraUtils& utils, RowSeams seams)
     : grid_(grid), utils_(utils), seams_(std::move(seams)) {}
@@ -122,6 +123,7 @@ void BindingTable::ClearSelectedCell() {
 }
 
 void BindingTable::RunRow(int row) {
+    if (RowNeedsTheDesktop(row) && seams_.keysReachDesktop && !seams_.keysReachDesktop()) return;
     const auto tableWindow = [this] { return seams_.tableWindow ? seams_.tableWindow() : grid_.handle(); };
     switch (row) {
         case 1:

@@ -27,7 +27,14 @@ struct RowSeams {
     std::function<void()> showRemoteMenu;     // row 1
     std::function<void()> saveConfiguration;  // row 14, before the power-off
     std::function<WindowHandle()> tableWindow;  // owner window for rows 3, 4, 5 and 10
+    // Whether keys and the remote menu reach the user's desktop now (false while the session
+    // is locked); rows that type keys or open the menu do nothing while it is false. Unset:
+    // they always do.
+    std::function<bool()> keysReachDesktop;
 };
+
+// Rows whose action types keys or opens the remote menu: they need the user's desktop in front.
+bool RowNeedsTheDesktop(int row);
 
 class BindingTable {
 public:

@@ -108,6 +108,7 @@ void SignalReception::restartStream() { framer_.reset(); }
 
 void SignalReception::handleLine(const std::string& line) {
     if (!CarriesButton(line)) return;
+    if (context_.sessionActs && !context_.sessionActs()) return;
     platform_.probe.mark("signal");
     const Signal signal = ParseSignal(line);
     if (context_.showLastCommand)

@@ -48,6 +48,9 @@ struct ReceptionContext {
     std::function<void(const std::string&)> assignButton;  // the first line of a press only
     // Every line that passes the Light Alloy gate; the rows decide by their hold behaviour.
     std::function<void(const std::string&, const ButtonLine&)> processCommands;
+    // false: this session does not have the console and the line is ignored whole. Unset: every
+    // line is handled.
+    std::function<bool()> sessionActs;
 };
 
 class SignalReception {

@@ -62,12 +62,18 @@ void RemoteMenu::ChangeMenuFont(int pointSize) {
     painter_->MinWidth = 50;
 }
 
+const TMItem* RemoteMenu::entryOf(const ui::MenuItem& item) const {
+    if (!item.items.empty()) return nullptr;
+    if (!Contains(popup_.root, &item)) return nullptr;
+    if (item.tag < 0 || static_cast<size_t>(item.tag) >= table_.size()) return nullptr;
+    return &table_[static_cast<size_t>(item.tag)];
+}
+
 void RemoteMenu::MenuClick(ui::MenuItem& item) {
-    if (!item.items.empty()) return;
-    if (!Contains(popup_.root, &item)) return;
-    if (item.tag < 0 || static_cast<size_t>(item.tag) >= table_.size()) return;
+    const TMItem* found = entryOf(item);
+    if (!found) return;
     // A copy: the command may load another menu, which empties the table.
-    const TMItem entry = table_[static_cast<size_t>(item.tag)];
+    const TMItem entry = *found;
     commandParser_(entry.Command, entry.Parameters);
 }
 

@@ -47,6 +47,8 @@ public:
     void ChangeMenuFont(int pointSize);
     // Runs the chosen item's command; items with children and left-over items do nothing.
     void MenuClick(ui::MenuItem& item);
+    // The table entry a chosen item runs; nullptr for items with children and left-over items.
+    const TMItem* entryOf(const ui::MenuItem& item) const;
     const std::vector<TMItem>& table() const { return table_; }
     TRyMenu* painter() { return painter_.get(); }
 

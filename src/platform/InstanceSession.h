@@ -10,6 +10,10 @@
 
 namespace kivra {
 
+// The message a later start posts to the running instance's window: leave the tray and come to
+// the front. Registered under this name by both (RegisterWindowMessage).
+inline constexpr char kComeForwardMessageName[] = "Kivra.ComeForward";
+
 enum class SessionLock {
     Taken,        // this process holds the lock now
     HeldByOther,  // another process of the session holds it
@@ -27,8 +31,14 @@ public:
     // The top-level window with this class and this whole title (case ignored), hidden ones
     // too; 0 when there is none.
     virtual WindowHandle findWindow(const std::string& className, const std::string& title) = 0;
-    // Shows a window (SW_SHOW) of another process without waiting for that process to answer.
-    virtual void showWindow(WindowHandle window) = 0;
+    // The process that owns a window (GetWindowThreadProcessId); 0 when the window is gone.
+    virtual std::uint32_t processOf(WindowHandle window) = 0;
+    // AllowSetForegroundWindow: the process the user has just started may pass the foreground
+    // on, which the running instance needs to come in front of the window that has it.
+    virtual void allowForeground(std::uint32_t processId) = 0;
+    // Posts the registered message named kComeForwardMessageName to the window, without
+    // waiting for its process to answer.
+    virtual void askToComeForward(WindowHandle window) = 0;
 };
 
 }  // namespace kivra

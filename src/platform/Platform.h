@@ -62,6 +62,12 @@ public:
     virtual void postMessage(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
     virtual void showWindowAsync(WindowHandle window, int showCommand) = 0;
     virtual void setForeground(WindowHandle window) = 0;
+    // AllowSetForegroundWindow: lets the process (kAnyProcess: any) take the foreground, a
+    // right only the process in front may pass on.
+    virtual void allowSetForeground(std::uint32_t processId) = 0;
+    // An input Windows counts as the user's activity, which wakes a display that is off and
+    // moves nothing: a mouse move of 0 pixels (SendInput).
+    virtual void signalUserActivity() = 0;
     // GetForegroundWindow: 0 when no window is in the foreground.
     virtual WindowHandle foreground() = 0;
     virtual Point cursorPos() = 0;
@@ -239,6 +245,21 @@ public:
     virtual void mark(const char* event, std::uint64_t amount = 1) = 0;
 };
 
+// Fast user switching and remote desktop give each signed-in user a session of their own, and
+// each may run this program; one session at a time has the console: the screen, keyboard and
+// receiver in the room.
+class ConsoleSession {
+public:
+    virtual ~ConsoleSession() = default;
+    // WTSRegisterSessionNotification for this session: the window then gets
+    // WM_WTSSESSION_CHANGE. unwatch ends it (before the window goes).
+    virtual void watch(WindowHandle window) = 0;
+    virtual void unwatch(WindowHandle window) = 0;
+    // ProcessIdToSessionId of this process == WTSGetActiveConsoleSessionId; true when this
+    // process's session cannot be told.
+    virtual bool ownsConsole() = 0;
+};
+
 // Everything together; the program gets one of these.
 struct Platform {
     Keyboard& keyboard;
@@ -254,6 +275,7 @@ struct Platform {
     Network& network;
     Tray& tray;
     Probe& probe;
+    ConsoleSession& session;
 };
 
 }  // namespace kivra

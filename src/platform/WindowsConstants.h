@@ -23,11 +23,18 @@ inline constexpr unsigned kWmEndSession = 0x0016;
 inline constexpr std::intptr_t kEndSessionCloseApp = 0x1;
 inline constexpr unsigned kWmLButtonDblClk = 515;
 inline constexpr unsigned kWmRButtonDown = 516;
+inline constexpr unsigned kWmWtsSessionChange = 0x02B1;
 
 // System commands (SC_*), the wParam of WM_SYSCOMMAND.
 inline constexpr std::uintptr_t kScMinimize = 0xF020;
 inline constexpr std::uintptr_t kScScreenSave = 0xF140;
 inline constexpr std::uintptr_t kScMonitorPower = 0xF170;
+
+// The SC_MONITORPOWER parameter that turns the display on.
+inline constexpr std::intptr_t kMonitorOn = -1;
+
+// AllowSetForegroundWindow's "any process" (ASFW_ANY).
+inline constexpr std::uint32_t kAnyProcess = 0xFFFFFFFFu;
 
 // Special folders (CSIDL_*).
 inline constexpr int kCsidlDesktop = 0;   // "Мой компьютер"

@@ -125,6 +125,14 @@ void Edit::setText(const std::string& text) {
     changed();
 }
 
+HotKeyFieldKey RouteHotKeyFieldKey(unsigned virtualKey, bool ctrl) {
+    constexpr unsigned kTab = 0x09, kReturn = 0x0D, kEscape = 0x1B, kSpace = 0x20;
+    if (virtualKey == kTab && ctrl) return HotKeyFieldKey::Navigation;
+    if (virtualKey == kTab || virtualKey == kReturn || virtualKey == kEscape || virtualKey == kSpace)
+        return HotKeyFieldKey::Recorded;
+    return HotKeyFieldKey::Control;
+}
+
 HotKeyField::HotKeyField(std::string name, Control* parent, Rect bounds)
     : Control(ControlKind::HotKey, std::move(name), parent, bounds) {}
 
@@ -269,11 +277,25 @@ MenuItem& MenuItem::add(std::unique_ptr<MenuItem> item) {
 PopupMenu::PopupMenu(std::string name) : name_(std::move(name)) {}
 
 void PopupMenu::popup(Point at) {
+    if (open_) return;
     if (onPopup) onPopup();
     if (!runModal) return;
-    MenuItem* chosen = runModal(*this, at);
-    if (onClose) onClose();
+    dpi_ = dpiAt ? dpiAt(at) : 0;
+    open_ = true;
+    MenuItem* chosen = nullptr;
+    try {
+        chosen = runModal(*this, at);
+    } catch (...) {
+        open_ = false;
+        throw;
+    }
+    open_ = false;
+    if (onClose) onClose(chosen);
     if (chosen) chosen->click();
+}
+
+void PopupMenu::close() {
+    if (open_ && endModal) endModal(*this);
 }
 
 void Timer::setEnabled(bool enabled) {

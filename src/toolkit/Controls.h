@@ -167,6 +167,17 @@ struct HotKeyValue {
     bool alt = false;
 };
 
+// What becomes of a key pressed while a hot-key field has the focus. Every key is the field's
+// but Ctrl+Tab, which still turns the page: with the mouse, the way out of the field. The
+// system's hot-key control will not record Tab, Enter, Esc or Space (it empties itself
+// instead), so the field records those itself; Backspace and Delete still empty it.
+enum class HotKeyFieldKey {
+    Navigation,  // the form's keyboard navigation
+    Recorded,    // recorded by the field itself, with the modifiers held
+    Control,     // the system's hot-key control records it
+};
+HotKeyFieldKey RouteHotKeyFieldKey(unsigned virtualKey, bool ctrl);
+
 class HotKeyField : public Control {
 public:
     HotKeyField(std::string name, Control* parent, Rect bounds);
@@ -354,17 +365,32 @@ public:
     const std::string& name() const { return name_; }
     MenuItem root;
     bool ownerDraw = false;
-    // Runs the chosen item's click action once the menu has closed.
+    // Runs the chosen item's click action once the menu has closed. While the menu is open a
+    // second popup() does nothing: one menu loop at a time.
     void popup(Point at);
     // Runs before the menu shows, so its items can follow the state they act on.
     std::function<void()> onPopup;
-    // Runs as the menu closes, chosen or not, before any click action.
-    std::function<void()> onClose;
+    bool isOpen() const { return open_; }
+    // Ends the open menu without a choice (its loop returns once the current message is
+    // handled); nothing when the menu is not open.
+    void close();
+    // Runs as the menu closes, with the chosen item (nullptr: closed without a choice), before
+    // any click action.
+    std::function<void(MenuItem* chosen)> onClose;
     // The realisation; headless menus pop up nothing unless a test sets a chooser.
     std::function<MenuItem*(PopupMenu&, Point)> runModal;
+    // The realisation's end of the open menu loop (EndMenu on Windows).
+    std::function<void(PopupMenu&)> endModal;
+    // The realisation's DPI of the monitor at a screen point. The menu's items are measured
+    // and drawn at the DPI of the monitor it opens on, which need not be its owner's.
+    std::function<int(Point)> dpiAt;
+    // The DPI the open (or last opened) menu is drawn at; 0 when not known.
+    int dpi() const { return dpi_; }
 
 private:
     std::string name_;
+    bool open_ = false;
+    int dpi_ = 0;
 };
 
 // --- Non-visual components -----------------------------------------------------------------

@@ -1,6 +1,7 @@
 """One Kivra per session: two starts at the same moment leave one instance, with one
 connection, that types each press once; another program's window that bears Kivra's title
-neither stops Kivra from starting nor is shown by it."""
+neither stops Kivra from starting nor is shown by it; a second start brings the running Kivra
+out of the tray, with its taskbar button, to the front."""
 
 import os
 import time
@@ -11,6 +12,7 @@ from kivra_e2e import MAIN_TITLE, KivraTestCase, wait_until
 ROUNDS = 4
 KEY_ROW, BUTTON, KEY_VK = 25, "ONE", ord("Q")
 FOLDER_CLASS = "CabinetWClass"  # an Explorer folder
+APPLICATION_TITLE = "Kivra"      # the application window, which carries the taskbar button
 
 
 def setUpModule():
@@ -26,6 +28,15 @@ class OneInstanceTest(KivraTestCase):
     def spawn_kivra(self, name):
         return self.wine.spawn(["wine", os.path.join(self.dir, "Kivra.exe")],
                                os.path.join(self.dir, name + "-wine.log"), cwd=self.dir)
+
+    def start_again(self):
+        """A second start while Kivra runs: it must end at once, with success."""
+        second = self.spawn_kivra("second")
+        try:
+            second.wait(30)
+        finally:
+            self.wine.kill(second)
+        self.assertEqual(second.returncode, 0)
 
     def wait_for_kivra_window(self):
         wait_until(lambda: self.win_control("find-class", "KivraForm")[0] == 0, 30, interval=0.2,
@@ -85,16 +96,25 @@ class OneInstanceTest(KivraTestCase):
         # In the tray, then started again: the second start finds Kivra's window, not the folder.
         self.win_control("sysmin", MAIN_TITLE)
         self.wait_visible(False)
-        second = self.spawn_kivra("second")
-        try:
-            second.wait(30)
-        finally:
-            self.wine.kill(second)
-        self.assertEqual(second.returncode, 0)
+        self.start_again()
         self.wait_visible(True)
         time.sleep(0.5)
         self.assertFalse(self.folder_shown())
         self.assertEqual(self.server.accepted, 1)
+        self.assertIsNone(self.kivra.poll())
+
+    def test_a_second_start_brings_the_running_kivra_out_of_the_tray_to_the_front(self):
+        self.start_kivra()
+        self.wait_connected()
+        self.start_key_sink()
+        self.win_control("sysmin", MAIN_TITLE)
+        self.wait_visible(False)
+        self.wait_visible(False, title=APPLICATION_TITLE)
+        self.start_again()
+        self.wait_visible(True)
+        self.wait_visible(True, title=APPLICATION_TITLE)  # the taskbar button is back
+        wait_until(lambda: self.win_control("get-foreground")[1].strip() == MAIN_TITLE, 10, interval=0.2,
+                   message="Kivra in front of the key sink")
         self.assertIsNone(self.kivra.poll())
 
 

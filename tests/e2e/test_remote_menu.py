@@ -107,6 +107,17 @@ class RemoteMenuTest(KivraTestCase):
         self.wait_for_popup(open_=False)
         self.assertEqual(self.typed(), [(DOWN, "down"), (DOWN, "up"), (ESCAPE, "down"), (ESCAPE, "up")])
 
+    def test_the_menu_button_while_the_menu_is_open_closes_it_and_the_next_press_is_typed(self):
+        self.start(menu_file(("Sub", {"Subs": 2}),
+                             ("Sub1", {"Caption": "First", "Command": "SENDKEY", "Parameters": "F5"}),
+                             ("Sub2", {"Caption": "Second", "Command": "SENDKEY", "Parameters": "F7"})))
+        self.open_menu()
+        self.press("MENU")      # back, as on a remote: no second menu opens inside the first
+        self.wait_for_popup(open_=False)
+        self.press("DOWN")
+        self.assertEqual(self.typed(), [(DOWN, "down"), (DOWN, "up")])
+        self.assert_key_sink_in_front()
+
     def test_closing_the_window_of_a_program_that_has_stopped_answering_leaves_kivra_free(self):
         title = "KivraTestHungWindow"
         hung = self.wine.spawn(["wine", os.path.join(self.wine.tools, "HungWindow.exe"), title],

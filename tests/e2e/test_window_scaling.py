@@ -14,7 +14,7 @@ PAGES = ("Функции", "Kivra menu", "Настройки")
 BIG_BUTTONS = {"Активен", "Не активен", "Помощь", "Свернуть", "Выход"}
 BIG_BUTTON_FONT = 19
 PROGRAM_NAME_FONT = 28  # "Kivra" beside the icon in the about window
-VK_TAB, VK_RETURN, VK_SHIFT, VK_CONTROL = 9, 13, 16, 17
+VK_TAB, VK_RETURN, VK_SHIFT, VK_CONTROL, VK_MENU, VK_ESCAPE = 9, 13, 16, 17, 18, 27
 
 _xvfb = None
 
@@ -184,6 +184,30 @@ class WindowScalingTest(KivraTestCase):
         self.assertEqual(self.win_control("key-chord", VK_CONTROL, VK_TAB)[0], 0)
         wait_until(lambda: self.win_control("tab-selected", MAIN_TITLE)[1].strip() == "Функции", 5,
                    message="Ctrl+Tab to turn from the last page to the first")
+
+    def test_the_key_combination_field_keeps_its_keys_and_ctrl_tab_leaves_it(self):
+        self.start_at(96)
+        self.win_control("tab", MAIN_TITLE, "Функции")
+        self.assertEqual(self.win_control("foreground", MAIN_TITLE)[1].strip(), "1")
+        for _ in range(10):
+            if self.focused().startswith("msctls_hotkey32"):
+                break
+            self.key(VK_TAB)
+        self.assertTrue(self.focused().startswith("msctls_hotkey32"), self.focused())
+        # Each key is recorded by the field (no modifiers), and the focus stays in it.
+        for vk in (VK_TAB, VK_RETURN, VK_ESCAPE):
+            self.key(vk)
+            wait_until(lambda: self.win_control("focused-hotkey", MAIN_TITLE)[1].strip() == "%d 0" % vk, 5,
+                       message="the field to record key %d" % vk)
+        self.assertEqual(self.win_control("key-chord", VK_SHIFT, VK_TAB)[0], 0)
+        wait_until(lambda: self.win_control("focused-hotkey", MAIN_TITLE)[1].strip() == "%d 1" % VK_TAB, 5,
+                   message="the field to record Shift+Tab")
+        self.assertEqual(self.win_control("key-chord", VK_MENU, ord("A"))[0], 0)
+        wait_until(lambda: self.win_control("focused-hotkey", MAIN_TITLE)[1].strip() == "%d 4" % ord("A"), 5,
+                   message="the field to record Alt+A")
+        self.assertEqual(self.win_control("key-chord", VK_CONTROL, VK_TAB)[0], 0)
+        wait_until(lambda: self.win_control("tab-selected", MAIN_TITLE)[1].strip() == "Kivra menu", 5,
+                   message="Ctrl+Tab to leave the field for the next page")
 
     def test_screenshots_at_each_dpi(self):
         for dpi in (96, 144, 192):

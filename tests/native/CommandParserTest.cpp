@@ -26,6 +26,9 @@ struct Fixture {
     MenuCommands commands{utils, kMainWindow};
 };
 
+// AllowSetForegroundWindow(ASFW_ANY): a program an item starts may come in front.
+const std::string kLetAnyForward = "AllowSetForegroundWindow(4294967295)";
+
 struct Case {
     std::string command, parameters;
     CallLog expected;
@@ -39,19 +42,19 @@ void ExpectCalls(const Case& c) {
 
 TEST(CommandParser, EveryWordMakesItsPlatformCalls) {
     const Case cases[] = {
-        {"OPEN", "C:\\My Files\\a.txt", {"ShellExecute(9,NULL,C:\\My Files\\a.txt,,,1)"}},
+        {"OPEN", "C:\\My Files\\a.txt", {kLetAnyForward, "ShellExecute(9,NULL,C:\\My Files\\a.txt,,,1)"}},
         {"WINDOWCLOSE", "Notepad", {"FindWindowTitle(Notepad)", "PostMessage(42,16,0,0)"}},
         {"WINDOWMINIMIZE", "Notepad", {"FindWindowTitle(Notepad)", "ShowWindowAsync(42,6)"}},
-        {"WINDOWRESTORE", "Notepad", {"FindWindowTitle(Notepad)", "ShowWindowAsync(42,9)"}},
-        {"SETACTIVEWINDOW", "Notepad", {"FindWindowTitle(Notepad)", "ShowWindowAsync(42,5)"}},
+        {"WINDOWRESTORE", "Notepad", {"FindWindowTitle(Notepad)", "ShowWindowAsync(42,9)", "SetForegroundWindow(42)"}},
+        {"SETACTIVEWINDOW", "Notepad", {"FindWindowTitle(Notepad)", "ShowWindowAsync(42,5)", "SetForegroundWindow(42)"}},
         {"VOLUMEUP", "ignored", {"GetVolume", "SetVolume(43275,43275)"}},
         {"VOLUMEDOWN", "", {"GetVolume", "SetVolume(36725,36725)"}},
         {"MUTE", "no parameters", {"SetVolume(0,0)"}},
         {"SCREENSAVER", "", {"SendMessage(9,274,61760,0)"}},
         {"MONITORPOWER", "", {"SendMessage(9,274,61808,1)"}},
-        {"MYDOCS", "", {"SpecialFolderPath(3,5)", "ShellExecute(3,\"open\",C:\\Docs,,,5)"}},
-        {"MYCOMP", "", {"SpecialFolderPath(3,0)", "ShellExecute(3,\"open\",C:\\Desktop,,,5)"}},
-        {"EXPLORER", "", {"ShellExecute(3,\"\",C:\\Windows\\explorer.exe,,,5)"}},
+        {"MYDOCS", "", {kLetAnyForward, "SpecialFolderPath(3,5)", "ShellExecute(3,\"open\",C:\\Docs,,,5)"}},
+        {"MYCOMP", "", {kLetAnyForward, "SpecialFolderPath(3,0)", "ShellExecute(3,\"open\",C:\\Desktop,,,5)"}},
+        {"EXPLORER", "", {kLetAnyForward, "ShellExecute(3,\"\",C:\\Windows\\explorer.exe,,,5)"}},
         {"CDDOOR", "", {"mciSendString(Set cdaudio door open wait,3)"}},
         {"SENDKEY", "no parameters", {}},
         {"no command", "no parameters", {}},
@@ -61,7 +64,7 @@ TEST(CommandParser, EveryWordMakesItsPlatformCalls) {
 }
 
 TEST(CommandParser, WordsIgnoreAsciiCaseButNothingElse) {
-    const CallLog opened{"ShellExecute(9,NULL,explorer.exe,,,1)"};
+    const CallLog opened{kLetAnyForward, "ShellExecute(9,NULL,explorer.exe,,,1)"};
     const Case cases[] = {
         {"open", "explorer.exe", opened},  {"Open", "explorer.exe", opened}, {"oPeN", "explorer.exe", opened},
         {" OPEN", "explorer.exe", {}},     {"OPEN ", "explorer.exe", {}},    {"OPEN\t", "explorer.exe", {}},
@@ -84,19 +87,34 @@ TEST(CommandParser, WindowTitlesGoToTheLookUpUnchanged) {
     Fixture f;
     f.fake.windows.titles[""] = 77;
     f.commands.CommandParser("WINDOWRESTORE", "");
-    EXPECT_EQ(f.fake.log, (CallLog{"FindWindowTitle()", "ShowWindowAsync(77,9)"}));
+    EXPECT_EQ(f.fake.log, (CallLog{"FindWindowTitle()", "ShowWindowAsync(77,9)", "SetForegroundWindow(77)"}));
 }
 
 // The window is another program's, which may have stopped answering: nothing sent to it may
-// wait for it (a SendMessage or a ShowWindow would block until that program answered).
+// wait for it (a SendMessage or a ShowWindow would block until that program answered;
+// SetForegroundWindow only queues the activation for that program's thread).
 TEST(CommandParser, RequestsToAnotherProgramsWindowNeverWaitForIt) {
     for (const char* word : {"WINDOWCLOSE", "WINDOWMINIMIZE", "WINDOWRESTORE", "SETACTIVEWINDOW"}) {
         Fixture f;
         f.commands.CommandParser(word, "Notepad");
-        ASSERT_EQ(f.fake.log.size(), 2u) << word;
-        EXPECT_TRUE(f.fake.log[1].rfind("PostMessage(42,", 0) == 0 || f.fake.log[1].rfind("ShowWindowAsync(42,", 0) == 0)
-            << word << ": " << f.fake.log[1];
+        ASSERT_GE(f.fake.log.size(), 2u) << word;
+        for (std::size_t i = 1; i < f.fake.log.size(); ++i)
+            EXPECT_TRUE(f.fake.log[i].starts_with("PostMessage(42,") || f.fake.log[i].starts_with("ShowWindowAsync(42,") ||
+                        f.fake.log[i] == "SetForegroundWindow(42)")
+                << word << ": " << f.fake.log[i];
     }
+}
+
+// The words whose item keeps the menu's foreground to pass it on, and the others, whose item
+// runs once the player has the foreground back.
+TEST(CommandParser, OnlyWordsThatBringAWindowForwardKeepTheForeground) {
+    for (const char* word : {"OPEN", "open", "MYDOCS", "MYCOMP", "EXPLORER"})
+        EXPECT_EQ(ForegroundUseOf(word), ForegroundUse::StartsAProgram) << word;
+    for (const char* word : {"SETACTIVEWINDOW", "WindowRestore"})
+        EXPECT_EQ(ForegroundUseOf(word), ForegroundUse::ShowsAWindow) << word;
+    for (const char* word : {"SENDKEY", "WINDOWCLOSE", "WINDOWMINIMIZE", "VOLUMEUP", "VOLUMEDOWN", "MUTE",
+                             "SCREENSAVER", "MONITORPOWER", "SHUTDOWN", "CDDOOR", "no command", " OPEN", ""})
+        EXPECT_EQ(ForegroundUseOf(word), ForegroundUse::ReturnsFirst) << word;
 }
 
 TEST(CommandParser, ShutdownRunsOnlyOnItsFourWords) {

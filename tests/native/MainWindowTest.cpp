@@ -6,6 +6,7 @@
 #include <map>
 
 #include "TestMainWindow.h"
+#include "toolkit/headless/RecordingCanvas.h"
 #include "toolkit/ErrorReport.h"
 
 namespace kivra {
@@ -458,39 +459,145 @@ TEST_F(MainWindowTest, RemoteMenuWakesTheDisplayThenPopsUpAtTheCursor) {
     f.utils().monitorOff = true;
     fake.log.clear();
     f.ShowRemoteMenu();
-    EXPECT_EQ(fake.log, (std::vector<std::string>{"SendMessage(8192,274,61808,0)", "SetForegroundWindow(4096)",
-                                                  "Popup(PopupMenu1,100,200)"}));
+    // SC_MONITORPOWER -1 turns the display on; the input of nothing wakes it on Windows 8 and
+    // later, which ignore the command alone.
+    EXPECT_EQ(fake.log, (std::vector<std::string>{"SendMessage(8192,274,61808,-1)", "SendInput(MOUSEEVENTF_MOVE,0,0)",
+                                                  "SetForegroundWindow(4096)", "Popup(PopupMenu1,100,200)"}));
 }
 
-// The remote menu takes the foreground to run; the player in front before it gets it back as
-// the menu closes, so the keys of a SENDKEY item reach the player, not the hidden main window.
-TEST_F(MainWindowTest, RemoteMenuHandsTheForegroundBackBeforeItsCommandRuns) {
+// The remote menu takes the foreground to run. The player in front before it gets it back as
+// the menu closes, before a SENDKEY item types (the keys belong to the player) and before any
+// item that shows no window of its own; after a cancelled menu too. An item that starts a
+// program or shows a window runs while the menu's window is still in front, the one process
+// that may pass the foreground on, and the window it brings forward takes the player's place.
+TEST_F(MainWindowTest, RemoteMenuItemsRunInTheForegroundOrderOfTheirKind) {
     constexpr WindowHandle kPlayer = 777;
-    fake.profile.setText("Kivra.mnu", "[Sub]\nSubs=1\n[Sub1]\nCaption=Play\nCommand=SENDKEY\nParameters=F5\n");
+    fake.profile.setText("Kivra.mnu",
+                         "[Sub]\nSubs=7\n"
+                         "[Sub1]\nCommand=SENDKEY\nParameters=F5\n"
+                         "[Sub2]\nCommand=OPEN\nParameters=notepad.exe\n"
+                         "[Sub3]\nCommand=SETACTIVEWINDOW\nParameters=Notepad\n"
+                         "[Sub4]\nCommand=WINDOWRESTORE\nParameters=Notepad\n"
+                         "[Sub5]\nCommand=MYDOCS\n"
+                         "[Sub6]\nCommand=VOLUMEUP\n"
+                         "[Sub7]\nCommand=SETACTIVEWINDOW\nParameters=No such window\n");
+    fake.windows.titles["Notepad"] = 42;
+    fake.shell.folders[5] = "C:\\Docs";
     TForm1& f = StartUp();
-    ASSERT_EQ(f.PopupMenu1.root.items.size(), 1u);
-    const std::string toPlayer = "SetForegroundWindow(" + std::to_string(kPlayer) + ")";
-    for (const bool chosen : {true, false}) {
-        SCOPED_TRACE(chosen ? "item chosen" : "menu cancelled");
+    ASSERT_EQ(f.PopupMenu1.root.items.size(), 7u);
+    const std::string toMenu = "SetForegroundWindow(4096)";
+    const std::string toPlayer = "SetForegroundWindow(777)";
+    const std::string letAnyForward = "AllowSetForegroundWindow(4294967295)";
+    struct Case {
+        int item;  // -1: the menu is cancelled
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {0, {toMenu, toPlayer, "keybd_event", "keybd_event"}},
+        {1, {toMenu, letAnyForward, "ShellExecute(8192,NULL,notepad.exe,,,1)"}},
+        {2, {toMenu, "ShowWindowAsync(42,5)", "SetForegroundWindow(42)"}},
+        {3, {toMenu, "ShowWindowAsync(42,9)", "SetForegroundWindow(42)"}},
+        {4, {toMenu, letAnyForward, "ShellExecute(4096,\"open\",C:\\Docs,,,5)"}},
+        {5, {toMenu, toPlayer, "SetVolume"}},
+        {6, {toMenu, toPlayer}},  // no window to put in front: the player has it back
+        {-1, {toMenu, toPlayer}},
+    };
+    // The foreground requests and what the item did, in order; a key or a volume by its name.
+    auto foregroundOrder = [this] {
+        std::vector<std::string> order;
+        for (const std::string& call : fake.log) {
+            const std::string name = call.substr(0, call.find('('));
+            if (name == "keybd_event" || name == "SetVolume")
+                order.push_back(name);
+            else if (name == "SetForegroundWindow" || name == "AllowSetForegroundWindow" || name == "ShellExecute" ||
+                     name == "ShowWindowAsync")
+                order.push_back(call);
+        }
+        return order;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
         fake.windows.foregroundWindow = kPlayer;
-        f.PopupMenu1.runModal = [chosen](ui::PopupMenu& menu, Point) { return chosen ? menu.root.items[0].get() : nullptr; };
+        f.PopupMenu1.runModal = [item = c.item](ui::PopupMenu& menu, Point) {
+            return item < 0 ? nullptr : menu.root.items[static_cast<size_t>(item)].get();
+        };
         fake.log.clear();
         f.ShowRemoteMenu();
-        const std::vector<std::string> calls = Calls("SetForegroundWindow");
-        EXPECT_EQ(calls, (std::vector<std::string>{"SetForegroundWindow(4096)", toPlayer}));
-        const auto returned = std::find(fake.log.begin(), fake.log.end(), toPlayer);
-        const auto typed = std::find_if(fake.log.begin(), fake.log.end(),
-                                        [](const std::string& call) { return call.starts_with("keybd_event(116,"); });
-        EXPECT_EQ(typed != fake.log.end(), chosen);
-        if (chosen) {
-            EXPECT_LT(returned, typed) << "F5 typed before the player was in front";
-        }
+        EXPECT_EQ(foregroundOrder(), c.calls);
     }
     // Called up while the main window itself is in front: it stays there.
     fake.windows.foregroundWindow = kMainWindow;
+    f.PopupMenu1.runModal = [](ui::PopupMenu&, Point) -> ui::MenuItem* { return nullptr; };
     fake.log.clear();
     f.ShowRemoteMenu();
     EXPECT_EQ(Calls("SetForegroundWindow"), (std::vector<std::string>{"SetForegroundWindow(4096)"}));
+}
+
+// The menu button pressed again while the menu is open goes back, as on a remote: the open
+// menu closes and nothing else happens. No second menu opens inside the first, the player
+// stays the window to return to and gets the foreground back, and the next press is typed.
+TEST_F(MainWindowTest, MenuButtonWhileTheMenuIsOpenClosesIt) {
+    constexpr WindowHandle kPlayer = 777;
+    SetSettings("[Common]\nisMode=0\n");
+    TForm1& f = StartUp();
+    f.StringGrid1.setCell(1, 1, "MENU");
+    f.StringGrid1.setCell(22, 1, "TAB");
+    fake.network.last->completeConnect();
+    fake.windows.foregroundWindow = kPlayer;
+    fake.clock.now = 100000;
+    int opened = 0;
+    int ended = 0;
+    f.PopupMenu1.endModal = [&](ui::PopupMenu&) { ++ended; };
+    f.PopupMenu1.runModal = [&](ui::PopupMenu&, Point) -> ui::MenuItem* {
+        if (++opened == 1) {
+            fake.clock.now += 1000;
+            fake.network.last->deliver("0 00 MENU R\n");  // handled inside the menu's loop
+            peer->dispatchPosted();
+        }
+        return nullptr;  // the loop returns without a choice once it is ended
+    };
+    fake.log.clear();
+    fake.network.last->deliver("0 00 MENU R\n");
+    peer->dispatchPosted();
+    EXPECT_EQ(opened, 1) << "a second menu opened inside the first";
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Calls("SetForegroundWindow"),
+              (std::vector<std::string>{"SetForegroundWindow(4096)", "SetForegroundWindow(777)"}));
+    fake.clock.now += 1000;
+    fake.network.last->deliver("0 00 TAB R\n");
+    peer->dispatchPosted();
+    EXPECT_EQ(Calls("keybd_event(9,").size(), 2u);
+    EXPECT_FALSE(f.PopupMenu1.isOpen());
+}
+
+// A TV at 150 % beside a desk monitor at 100 %: the menu opened at the cursor on the TV is
+// measured at the TV's DPI, whatever the main window's monitor, and at the desk's back there.
+TEST_F(MainWindowTest, RemoteMenuIsMeasuredAtTheDpiOfTheMonitorItOpensOn) {
+    fake.profile.setText("Kivra.mnu", "[Sub]\nSubs=1\n[Sub1]\nCaption=Play\nCommand=VOLUMEUP\n");
+    TForm1& f = StartUp();
+    f.PopupMenu1.dpiAt = [](Point at) { return at.x >= 1920 ? 144 : 96; };
+    struct Case {
+        Point cursor;
+        int dpi;
+    };
+    for (const Case& c : {Case{{2500, 300}, 144}, Case{{100, 200}, 96}}) {
+        SCOPED_TRACE(c.cursor.x);
+        fake.windows.cursor = c.cursor;
+        int measuredAt = 0;
+        int height = 0;
+        f.PopupMenu1.runModal = [&](ui::PopupMenu& menu, Point) -> ui::MenuItem* {
+            ui::headless::RecordingCanvas canvas;  // the realisation's canvas for the open menu
+            canvas.dotsPerInch = menu.dpi();
+            int width = 0;
+            const ui::MenuItem& item = *menu.root.items[0];
+            item.painter->measureItem(item, canvas, width, height);
+            measuredAt = canvas.dpi();
+            return nullptr;
+        };
+        f.ShowRemoteMenu();
+        EXPECT_EQ(measuredAt, c.dpi);
+        EXPECT_GE(height, 32 * c.dpi / 72) << "32-point items at the monitor's DPI";
+    }
 }
 
 TEST_F(MainWindowTest, BindingButtonsEditAndSaveTheTable) {

@@ -16,6 +16,7 @@ constexpr char kClass[] = "KivraForm";
 const RunningWindow kKivra{kClass, kMainWindowTitle};
 constexpr WindowHandle kKivraWindow = 0x100;
 constexpr WindowHandle kFolderWindow = 0x200;  // an Explorer folder named like the program
+constexpr std::uint32_t kRunningProcess = 4242;  // the process of the running instance
 
 class OneInstanceTest : public ::testing::Test {
 protected:
@@ -24,7 +25,7 @@ protected:
         return *starts_.emplace_back(std::make_unique<FakeInstanceSession>(session, id, log));
     }
     void openFolderNamedLikeKivra() { session.windows.push_back({kFolderWindow, "CabinetWClass", kMainWindowTitle}); }
-    void openKivraWindow() { session.windows.push_back({kKivraWindow, kClass, kMainWindowTitle}); }
+    void openKivraWindow() { session.windows.push_back({kKivraWindow, kClass, kMainWindowTitle, false, kRunningProcess}); }
     bool shown(WindowHandle window) const {
         for (const auto& w : session.windows)
             if (w.handle == window) return w.visible;
@@ -50,7 +51,19 @@ TEST_F(OneInstanceTest, OfTwoStartsAtTheSameMomentOneRunsAndTheOtherShowsItsWind
     EXPECT_EQ(ClaimTheSession(second, kKivra), StartVerdict::AnotherRuns);
     EXPECT_EQ(second.waitedMs, 300u);
     EXPECT_TRUE(shown(kKivraWindow));
-    EXPECT_EQ(log.back(), "ShowWindowAsync(256)");
+    EXPECT_EQ(log.back(), "PostMessage(256,Kivra.ComeForward)");
+}
+
+// A window shown from another process stays behind the window in front, and a window in the
+// tray keeps its taskbar button hidden: the later start lets the running instance take the
+// foreground, then asks it to come forward, which it does itself.
+TEST_F(OneInstanceTest, ALaterStartLetsTheRunningInstanceTakeTheForegroundThenAsksItToComeForward) {
+    EXPECT_EQ(ClaimTheSession(start(1), kKivra), StartVerdict::Run);
+    openKivraWindow();
+    log.clear();
+    EXPECT_EQ(ClaimTheSession(start(2), kKivra), StartVerdict::AnotherRuns);
+    EXPECT_EQ(log, (fake::CallLog{"CreateMutex", "FindWindow(KivraForm,Kivra 0.91 beta)", "AllowSetForegroundWindow(4242)",
+                                  "PostMessage(256,Kivra.ComeForward)"}));
 }
 
 TEST_F(OneInstanceTest, ALaterStartShowsTheRunningInstanceAtOnceWhateverTheTitlesCase) {

@@ -99,6 +99,26 @@ TEST_F(TrayTest, IconComesBackWhenTheTaskbarIsCreatedAgain) {
     EXPECT_FALSE(f.onMessage(49401, 0, 0));
 }
 
+// A later start's message: the window leaves the tray with its taskbar button and comes to the
+// front itself (the later start has let this process take the foreground).
+TEST_F(TrayTest, ALaterStartsMessageBringsTheWindowOutOfTheTrayToTheFront) {
+    TForm1& f = StartUp();
+    f.comeForwardMessage = 49500;
+    for (const bool inTray : {true, false}) {
+        SCOPED_TRACE(inTray ? "in the tray" : "behind another window");
+        if (inTray) f.GoToTray(true);
+        fake.windows.foregroundWindow = 777;
+        fake.log.clear();
+        EXPECT_TRUE(f.onMessage(49500, 0, 0));
+        std::vector<std::string> expected;
+        // Leaving the tray also registers the restart without the tray argument.
+        if (inTray) expected = {"FormShow(Form1,9)", "ShowWindow(8192,9)", "RegisterApplicationRestart()"};
+        expected.push_back("SetForegroundWindow(4096)");
+        EXPECT_EQ(fake.log, expected);
+        EXPECT_FALSE(f.inTray());
+    }
+}
+
 TEST_F(TrayTest, NoTaskbarMessageRegisteredMeansNoneIsHandled) {
     TForm1& f = Build();
     f.FormCreate();

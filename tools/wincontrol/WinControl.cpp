@@ -12,7 +12,7 @@
 // client-size T, close T, sysmin T, visible T, visible-class C, foreground T, get-foreground, rect T,
 // tray-callback T LPARAM, key VK, select-grid T ROW COL, menu-popup-items, dialogs,
 // dialog-click TEXT BUTTON, combo-items T, combo-select T INDEX, text-extents T,
-// text-extents-at T HEIGHT, focused T, key-chord MODIFIER-VK VK, dpi-changed T DPI,
+// text-extents-at T HEIGHT, focused T, focused-hotkey T, key-chord MODIFIER-VK VK, dpi-changed T DPI,
 // end-session T, close-app T, power-event T PBT, watch-class C MS READY-FILE, set-text T N TEXT,
 // combo-items-in T N, post-key T CLASS N VK, combo-select-in T N INDEX, tree-select T PATH.
 //
@@ -612,13 +612,28 @@ Result TextExtents(const Args& a) {
 }
 
 // The window that has the keyboard focus in the thread of the given window: class and text.
-Result Focused(const Args& a) {
-    HWND top = RequireTopLevel(a[0]);
+// The control with the keyboard focus in the thread of a top-level window; null when none.
+HWND FocusOf(HWND top) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) || !info.hwndFocus)
-        return {"no focus\n", 1};
-    return Line(Utf8(ClassOf(info.hwndFocus)) + "\t" + Utf8(WindowText(info.hwndFocus)));
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+Result Focused(const Args& a) {
+    const HWND focus = FocusOf(RequireTopLevel(a[0]));
+    if (!focus) return {"no focus\n", 1};
+    return Line(Utf8(ClassOf(focus)) + "\t" + Utf8(WindowText(focus)));
+}
+
+// The combination held by the focused hot-key field: "virtual-key modifiers" (HOTKEYF_* bits).
+Result FocusedHotKey(const Args& a) {
+    const HWND focus = FocusOf(RequireTopLevel(a[0]));
+    if (!focus) return {"no focus\n", 1};
+    if (ClassOf(focus) != HOTKEY_CLASSW) return {"the focus is not on a hot-key field\n", 1};
+    LRESULT hotKey = 0;
+    SendWithLimit(focus, HKM_GETHOTKEY, 0, 0, &hotKey);
+    return Line(std::to_string(LOBYTE(LOWORD(hotKey))) + " " + std::to_string(HIBYTE(LOWORD(hotKey))));
 }
 
 // Tells a window that its monitor's DPI changed, as Windows does when the window moves to a
@@ -769,6 +784,7 @@ const Command kCommands[] = {
     {L"text-extents", 1, TextExtents},
     {L"text-extents-at", 2, TextExtents},
     {L"focused", 1, Focused},
+    {L"focused-hotkey", 1, FocusedHotKey},
     {L"select-grid", 3,
      [](const Args& a) { return SelectGridCell(RequireTopLevel(a[0]), Integer(a[1]), Integer(a[2])); }},
     {L"menu-popup-items", 0, [](const Args&) { return PopupMenuItems(); }},

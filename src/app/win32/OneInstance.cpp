@@ -32,8 +32,19 @@ public:
         return reinterpret_cast<WindowHandle>(FindWindowW(Wide(className).c_str(), Wide(title).c_str()));
     }
 
+    std::uint32_t processOf(WindowHandle window) override {
+        DWORD process = 0;
+        GetWindowThreadProcessId(reinterpret_cast<HWND>(window), &process);
+        return process;
+    }
+
+    void allowForeground(std::uint32_t processId) override { AllowSetForegroundWindow(processId); }
+
     // Posted: a running instance busy at start-up (or hung) cannot hold this start up.
-    void showWindow(WindowHandle window) override { ShowWindowAsync(reinterpret_cast<HWND>(window), SW_SHOW); }
+    void askToComeForward(WindowHandle window) override {
+        const UINT message = RegisterWindowMessageW(Wide(kComeForwardMessageName).c_str());
+        if (message != 0) PostMessageW(reinterpret_cast<HWND>(window), message, 0, 0);
+    }
 
 private:
     HANDLE lock_ = nullptr;

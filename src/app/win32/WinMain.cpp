@@ -8,6 +8,7 @@
 #include "app/TForm2.h"
 #include "app/win32/DirectoryListing.h"
 #include "app/win32/OneInstance.h"
+#include "platform/InstanceSession.h"
 #include "app/win32/VolumeDisplayWindow.h"
 #include "platform/win32/ComApartment.h"
 #include "platform/win32/SystemLibraries.h"
@@ -28,6 +29,17 @@ void RunReported(kivra::Platform& platform, Step step) {
     } catch (...) {
         kivra::ShowErrorReport(platform, kivra::CurrentFailureMessage());
     }
+}
+
+// A Kivra run as administrator still hears the later start of its user, which runs without
+// elevation: Windows drops a message posted to a window of higher privilege unless that
+// window accepts it. ChangeWindowMessageFilterEx came with Windows 7: looked up at run time.
+void AcceptFromLesserPrivilege(HWND window, UINT message) {
+    using ChangeFilterFunction = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
+    const auto changeFilter = reinterpret_cast<ChangeFilterFunction>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilterEx")));
+    constexpr DWORD kAllow = 1;  // MSGFLT_ALLOW
+    if (changeFilter && window && message) changeFilter(window, message, kAllow, nullptr);
 }
 
 }  // namespace
@@ -67,7 +79,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR arguments, int) {
         mainForm.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
         mainForm.restartInTray =
             arguments && lstrcmpiW(arguments, kivra::win32::Wide(kivra::kRestartInTrayArgument).c_str()) == 0;
+        mainForm.comeForwardMessage = RegisterWindowMessageW(kivra::win32::Wide(kivra::kComeForwardMessageName).c_str());
         ui32::Realize(mainForm, applicationWindow, ui32::FormRole::Main);
+        AcceptFromLesserPrivilege(reinterpret_cast<HWND>(mainForm.handle()), mainForm.comeForwardMessage);
         RunReported(platform, [&] { mainForm.FormCreate(); });
 
         // The first showing runs FormShow, with the first connection attempt; the activation

@@ -39,8 +39,18 @@ WindowHandle FakeInstanceSession::findWindow(const std::string& className, const
     return 0;
 }
 
-void FakeInstanceSession::showWindow(WindowHandle window) {
-    log_.push_back("ShowWindowAsync(" + std::to_string(window) + ")");
+std::uint32_t FakeInstanceSession::processOf(WindowHandle window) {
+    for (const auto& existing : session_.windows)
+        if (existing.handle == window) return existing.process;
+    return 0;
+}
+
+void FakeInstanceSession::allowForeground(std::uint32_t processId) {
+    log_.push_back("AllowSetForegroundWindow(" + std::to_string(processId) + ")");
+}
+
+void FakeInstanceSession::askToComeForward(WindowHandle window) {
+    log_.push_back("PostMessage(" + std::to_string(window) + "," + kComeForwardMessageName + ")");
     for (auto& existing : session_.windows)
         if (existing.handle == window) existing.visible = true;
 }

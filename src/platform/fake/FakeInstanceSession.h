@@ -17,7 +17,8 @@ struct FakeLogonSession {
         WindowHandle handle;
         std::string className;
         std::string title;
-        bool visible = false;
+        bool visible = false;    // came forward: shown and in front
+        std::uint32_t process = 0;
     };
     bool locksRefused = false;          // the system makes no named lock
     std::map<std::string, int> locks;   // lock name -> holding process
@@ -31,7 +32,10 @@ public:
     SessionLock takeLock() override;
     bool waitForLock(std::uint32_t milliseconds) override;
     WindowHandle findWindow(const std::string& className, const std::string& title) override;
-    void showWindow(WindowHandle window) override;
+    std::uint32_t processOf(WindowHandle window) override;
+    void allowForeground(std::uint32_t processId) override;
+    // The running instance answers at once: its window comes forward.
+    void askToComeForward(WindowHandle window) override;
 
     // Runs while this process waits, with the milliseconds waited so far: the other processes
     // of the session move on meanwhile.

@@ -85,6 +85,20 @@ void FakeWindowSystem::setForeground(WindowHandle window) {
     foregroundWindow = window;
 }
 
+void FakeWindowSystem::allowSetForeground(std::uint32_t processId) {
+    log_.push_back("AllowSetForegroundWindow(" + std::to_string(processId) + ")");
+}
+
+void FakeWindowSystem::signalUserActivity() { log_.push_back("SendInput(MOUSEEVENTF_MOVE,0,0)"); }
+
+void FakeConsoleSession::watch(WindowHandle window) {
+    log_.push_back("WTSRegisterSessionNotification(" + std::to_string(window) + ")");
+}
+
+void FakeConsoleSession::unwatch(WindowHandle window) {
+    log_.push_back("WTSUnRegisterSessionNotification(" + std::to_string(window) + ")");
+}
+
 void FakeWindowSystem::errorBox(const std::string& title, const std::string& text) {
     log_.push_back("MessageBox(" + title + "|" + text + ")");
     errorBoxes.push_back(text);
@@ -316,7 +330,7 @@ void FakeTray::removeIcon(WindowHandle window, unsigned id) {
 }
 
 FakePlatform::FakePlatform()
-    : platform{keyboard, clock, windows, shell, audio, mci, power, registry, profile, files, network, tray, probe} {
+    : platform{keyboard, clock, windows, shell, audio, mci, power, registry, profile, files, network, tray, probe, session} {
     profile.files = &files;
 }
 

@@ -53,6 +53,8 @@ public:
     void postMessage(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
     void showWindowAsync(WindowHandle window, int showCommand) override;
     void setForeground(WindowHandle window) override;
+    void allowSetForeground(std::uint32_t processId) override;
+    void signalUserActivity() override;
     WindowHandle foreground() override { return foregroundWindow; }
     Point cursorPos() override { return cursor; }
     void errorBox(const std::string& title, const std::string& text) override;
@@ -266,6 +268,20 @@ public:
     std::map<std::string, std::uint64_t> counts, sums;
 };
 
+// A session that has the console and is unlocked unless a test says otherwise; the changes
+// themselves reach the program as window messages, which a test sends.
+class FakeConsoleSession : public ConsoleSession {
+public:
+    explicit FakeConsoleSession(CallLog& log) : log_(log) {}
+    void watch(WindowHandle window) override;
+    void unwatch(WindowHandle window) override;
+    bool ownsConsole() override { return consoleIsOurs; }
+    bool consoleIsOurs = true;
+
+private:
+    CallLog& log_;
+};
+
 // All fakes with one log, and the Platform that refers to them.
 struct FakePlatform {
     FakePlatform();
@@ -286,6 +302,7 @@ struct FakePlatform {
     FakeNetwork network{log};
     FakeTray tray{log};
     FakeProbe probe;
+    FakeConsoleSession session{log};
     Platform platform;
 
     // The log lines that start with prefix, in order.

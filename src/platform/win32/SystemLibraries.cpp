@@ -54,6 +54,7 @@ namespace {
 
 constexpr wchar_t kComctl32[] = L"comctl32.dll";  // version 6, as the manifest asks
 constexpr wchar_t kWinmm[] = L"winmm.dll";
+constexpr wchar_t kWtsapi32[] = L"wtsapi32.dll";
 
 }  // namespace
 
@@ -110,6 +111,16 @@ MMRESULT waveOutSetVolume(HWAVEOUT device, DWORD volume) {
 MCIERROR mciSendStringW(const wchar_t* command, wchar_t* answer, UINT answerLength, HWND callback) {
     KIVRA_LATE_FUNCTION(kWinmm, mciSendStringW);
     return function ? function(command, answer, answerLength, callback) : MCIERR_DEVICE_NOT_INSTALLED;
+}
+
+BOOL WTSRegisterSessionNotification(HWND window, DWORD flags) {
+    KIVRA_LATE_FUNCTION(kWtsapi32, WTSRegisterSessionNotification);
+    return function ? function(window, flags) : FALSE;
+}
+
+BOOL WTSUnRegisterSessionNotification(HWND window) {
+    KIVRA_LATE_FUNCTION(kWtsapi32, WTSUnRegisterSessionNotification);
+    return function ? function(window) : FALSE;
 }
 
 #undef KIVRA_LATE_FUNCTION

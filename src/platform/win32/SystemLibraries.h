@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <mmsystem.h>
+#include <wtsapi32.h>
 
 namespace kivra::win32 {
 
@@ -27,7 +28,7 @@ Function SystemFunction(const wchar_t* library, const char* name) {
     return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
 }
 
-// The functions of comctl32 and winmm the program uses, looked up on their first call. A
+// The functions of comctl32, winmm and wtsapi32 the program uses, looked up on their first call. A
 // missing function fails the way the call itself fails.
 namespace late {
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
@@ -42,6 +43,9 @@ MMRESULT waveOutGetDevCapsW(UINT_PTR id, WAVEOUTCAPSW* caps, UINT size);
 MMRESULT waveOutGetVolume(HWAVEOUT device, DWORD* volume);
 MMRESULT waveOutSetVolume(HWAVEOUT device, DWORD volume);
 MCIERROR mciSendStringW(const wchar_t* command, wchar_t* answer, UINT answerLength, HWND callback);
+
+BOOL WTSRegisterSessionNotification(HWND window, DWORD flags);
+BOOL WTSUnRegisterSessionNotification(HWND window);
 }  // namespace late
 
 }  // namespace kivra::win32

@@ -11,6 +11,7 @@
 #include "platform/win32/Win32Power.h"
 #include "platform/win32/Win32Profile.h"
 #include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32Session.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32Tray.h"
 #include "platform/win32/Win32WindowSystem.h"
@@ -41,6 +42,7 @@ private:
     Win32Profile profile_{files_};
     Win32Network network_;
     Win32Tray tray_;
+    Win32ConsoleSession session_;
     kivra::Platform platform_;
 };
 

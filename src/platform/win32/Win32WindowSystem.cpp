@@ -46,6 +46,20 @@ void Win32WindowSystem::setForeground(WindowHandle window) {
     SetForegroundWindow(AsHwnd(window));
 }
 
+void Win32WindowSystem::allowSetForeground(std::uint32_t processId) {
+    AllowSetForegroundWindow(static_cast<DWORD>(processId));
+}
+
+// A relative move of nothing: the pointer stays where it is, and the system still counts it
+// as input, which turns a display that is off back on (Windows 8 and later ignore the
+// display-on system command alone).
+void Win32WindowSystem::signalUserActivity() {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE;
+    SendInput(1, &input, sizeof input);
+}
+
 WindowHandle Win32WindowSystem::foreground() { return AsHandle(GetForegroundWindow()); }
 
 Point Win32WindowSystem::cursorPos() {

@@ -15,6 +15,8 @@ public:
     void postMessage(WindowHandle window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
     void showWindowAsync(WindowHandle window, int showCommand) override;
     void setForeground(WindowHandle window) override;
+    void allowSetForeground(std::uint32_t processId) override;
+    void signalUserActivity() override;
     WindowHandle foreground() override;
     Point cursorPos() override;
     void errorBox(const std::string& title, const std::string& text) override;

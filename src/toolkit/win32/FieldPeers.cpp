@@ -142,6 +142,21 @@ void HotKeyPeer::readBack() {
 
 LRESULT CALLBACK HotKeyPeer::watchKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                        DWORD_PTR self) {
+    if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) &&
+        RouteHotKeyFieldKey(static_cast<unsigned>(wParam), GetKeyState(VK_CONTROL) < 0) == HotKeyFieldKey::Recorded) {
+        const BYTE modifiers = static_cast<BYTE>((GetKeyState(VK_SHIFT) < 0 ? HOTKEYF_SHIFT : 0) |
+                                                 (GetKeyState(VK_CONTROL) < 0 ? HOTKEYF_CONTROL : 0) |
+                                                 (GetKeyState(VK_MENU) < 0 ? HOTKEYF_ALT : 0));
+        SendMessageW(window, HKM_SETHOTKEY, MAKEWORD(static_cast<BYTE>(wParam), modifiers), 0);
+        Guarded([&] { reinterpret_cast<HotKeyPeer*>(self)->readBack(); });
+        return 0;
+    }
+    // Alt with a letter is a combination here, not a menu's mnemonic.
+    if (message == WM_SYSCHAR) return 0;
+    // The keys the field records itself would otherwise empty it as they come up.
+    if ((message == WM_KEYUP || message == WM_SYSKEYUP || message == WM_CHAR) &&
+        RouteHotKeyFieldKey(static_cast<unsigned>(wParam), false) == HotKeyFieldKey::Recorded)
+        return 0;
     const LRESULT result = kivra::win32::late::DefSubclassProc(window, message, wParam, lParam);
     switch (message) {
         case WM_KEYDOWN:

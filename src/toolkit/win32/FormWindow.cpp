@@ -198,7 +198,13 @@ void FormWindow::hookComponents() {
     auto popup = [this](PopupMenu& menu, Point at) -> MenuItem* {
         return window_ ? TrackPopup(window_, menu, at) : nullptr;
     };
-    for (PopupMenu* menu : form_.popupMenus) menu->runModal = popup;
+    for (PopupMenu* menu : form_.popupMenus) {
+        menu->runModal = popup;
+        menu->endModal = [](PopupMenu&) { EndPopup(); };
+        menu->dpiAt = [this](Point at) {
+            return MonitorDpi(MonitorFromPoint(POINT{at.x, at.y}, MONITOR_DEFAULTTONEAREST), window_);
+        };
+    }
     ForEachControl(form_, [&](Control& control) {
         if (control.kind() != ControlKind::Grid) return;
         PopupMenu* menu = static_cast<Grid&>(control).contextMenu;

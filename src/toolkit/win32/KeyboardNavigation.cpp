@@ -26,10 +26,28 @@ PageControl* FirstPageControl(Control& parent) {
     return nullptr;
 }
 
+bool IsHotKeyField(HWND window) {
+    wchar_t className[32] = {};
+    GetClassNameW(window, className, 32);
+    return lstrcmpiW(className, HOTKEY_CLASSW) == 0;
+}
+
+// Keys typed into a focused hot-key field are the field's (Alt+letter too, which would
+// otherwise be taken for a mnemonic), all but Ctrl+Tab.
+bool IsHotKeyFieldsKey(const MSG& message) {
+    if (message.hwnd != GetFocus() || !IsHotKeyField(message.hwnd)) return false;
+    if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)
+        return RouteHotKeyFieldKey(static_cast<unsigned>(message.wParam), GetKeyState(VK_CONTROL) < 0) !=
+               HotKeyFieldKey::Navigation;
+    return message.message == WM_KEYUP || message.message == WM_SYSKEYUP || message.message == WM_CHAR ||
+           message.message == WM_SYSCHAR;
+}
+
 }  // namespace
 
 bool FormWindow::navigate(MSG& message) {
     if (!window_ || !ready_ || !IsWindowVisible(window_) || !IsWindowEnabled(window_)) return false;
+    if (IsHotKeyFieldsKey(message)) return false;
     if (message.message == WM_KEYDOWN) {
         const bool ctrl = GetKeyState(VK_CONTROL) < 0;
         if (message.wParam == VK_TAB && GetKeyState(VK_MENU) >= 0)

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/WideText.h"
@@ -155,6 +156,15 @@ LRESULT MenuChar(WPARAM wParam, LPARAM lParam) {
     return MAKELRESULT(matches[0], MNC_SELECT);
 }
 
+// The DPI the items of the menu TrackPopup shows are measured and drawn at: the monitor's it
+// opens on. 0 outside TrackPopup.
+int& ShownDpi() {
+    static int dpi = 0;
+    return dpi;
+}
+
+int ItemDpi(HWND window) { return ShownDpi() ? ShownDpi() : WindowDpi(window); }
+
 // The widest an item may be: a menu wider than the screen would lose its right part, and an
 // over-long caption its ellipsis. One level of the menu takes at most half the work area of
 // the monitor under the cursor (less what the menu adds around its items), so that a submenu
@@ -177,6 +187,11 @@ MenuItem* TrackPopup(HWND owner, PopupMenu& menu, Point at) {
     ShownMenusGuard guard(built);
     MenuPtr popup = MenuBuilder(menu.ownerDraw, byId, built).build(menu.root);
     if (!popup) return nullptr;
+    const int outerDpi = std::exchange(ShownDpi(), menu.dpi());
+    struct RestoreDpi {
+        int dpi;
+        ~RestoreDpi() { ShownDpi() = dpi; }
+    } restore{outerDpi};
 
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(popup.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr));
@@ -187,6 +202,8 @@ MenuItem* TrackPopup(HWND owner, PopupMenu& menu, Point at) {
     return byId[chosen - 1];
 }
 
+void EndPopup() { EndMenu(); }
+
 bool HandleOwnerDrawMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (message == WM_MEASUREITEM) {
         auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
@@ -194,7 +211,7 @@ bool HandleOwnerDrawMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         auto* item = reinterpret_cast<MenuItem*>(measure->itemData);
         if (!item || !item->painter || !IsShown(item)) return false;
         WindowDc dc(window);
-        GdiCanvas canvas(dc.get(), WindowDpi(window));
+        GdiCanvas canvas(dc.get(), ItemDpi(window));
         int width = static_cast<int>(measure->itemWidth);
         int height = static_cast<int>(measure->itemHeight);
         item->painter->measureItem(*item, canvas, width, height);
@@ -209,7 +226,7 @@ bool HandleOwnerDrawMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (!draw || draw->CtlType != ODT_MENU) return false;
         auto* item = reinterpret_cast<MenuItem*>(draw->itemData);
         if (!item || !item->painter || !IsShown(item)) return false;
-        GdiCanvas canvas(draw->hDC, WindowDpi(window));
+        GdiCanvas canvas(draw->hDC, ItemDpi(window));
         const RECT& r = draw->rcItem;
         item->painter->drawItem(*item, canvas, Rect{r.left, r.top, r.right - r.left, r.bottom - r.top},
                                 draw->itemState);

@@ -15,6 +15,9 @@ namespace kivra::ui::win32 {
 // whose window procedure must hand them to HandleOwnerDrawMessage.
 MenuItem* TrackPopup(HWND owner, PopupMenu& menu, Point at);
 
+// Ends the menu loop of this thread that TrackPopup runs, as if the user had closed the menu.
+void EndPopup();
+
 // WM_MEASUREITEM, WM_DRAWITEM and WM_MENUCHAR for the items of a menu that TrackPopup is
 // showing: returns true and sets result when the message was one of these.
 bool HandleOwnerDrawMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

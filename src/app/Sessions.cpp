@@ -1,0 +1,17 @@
+// Sessions of other users and the lock: which lines this instance obeys, and the status bar
+// that says why it obeys none or only some.
+#include "app/TForm1.h"
+
+namespace kivra {
+
+void TForm1::SessionChanged(unsigned event) {
+    if (!session_.changed(event)) return;
+    sStatusBar1.setPanel(1, session_.reason());
+}
+
+bool TForm1::SessionLetsThrough(bool allowed) {
+    if (!allowed) sStatusBar1.setPanel(1, session_.reason());
+    return allowed;
+}
+
+}  // namespace kivra
