@@ -60,6 +60,7 @@ void TForm1::FormCreate() {
 // that comes first is held back until the showing has been handled: the skin box and the
 // first connection attempt come before the start-in-tray step.
 void TForm1::FormShow() {
+    if (formShown_) return;  // started in the tray, it ran before the window was ever shown
     formShown_ = true;
     FillSkinBox();
     std::optional<std::string> linkFailure;

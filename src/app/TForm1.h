@@ -48,6 +48,9 @@ public:
     // --- Life cycle -------------------------------------------------------------------
     void FormCreate();    // start-up steps 1 to 9; runs after the window is realised
     void FormShow();      // the first showing: the skin box, then the first connection attempt
+    // The start's showing of the window and the application window; started in the tray,
+    // neither is shown and FormShow's steps run without them.
+    void ShowAtStart();
     void FormActivate();  // the start-in-tray step
     bool FormClose();     // saves the settings; false keeps the window open
     void FormDestroy();   // removes the tray icon
@@ -209,6 +212,7 @@ private:
     void ArmRetryTimer();
     void TakePort();
     void AddTrayIcon();
+    void NoteTrayState(bool toTray);  // the in-tray flag and the tray menu's first item
     void ReportError(const std::string& message);
     void SetLinkActive(bool active);  // a failure goes to ReportLinkFailure
     void ReportLinkFailure(const std::string& message);

@@ -125,12 +125,12 @@ TEST_F(MainWindowTest, StartUpRunsInOrder) {
     const int launch = IndexOf("ShellExecute(0,\"\",C:\\WinLIRC\\winlirc.exe,,,0)");
     const int tray = IndexOf("Shell_NotifyIcon(NIM_ADD,4096,1,1147,Kivra v0.91 beta)");
     const int connect = IndexOf("connect(127.0.0.1:8765)");
-    const int toTray = IndexOf("FormShow(Form1,0)");
     ASSERT_GE(load, 0);
     EXPECT_LT(load, launch);
     EXPECT_LT(launch, tray);
     EXPECT_LT(tray, connect);
-    EXPECT_LT(connect, toTray) << "the start-in-tray step comes after the showing";
+    EXPECT_EQ(IndexOf("FormShow(Form1,"), -1) << "started in the tray, the window is neither shown nor hidden";
+    EXPECT_TRUE(f.inTray());
     EXPECT_EQ(f.StringGrid1.cell(0, 1), " Команда WinLIRC") << "the labels are written after the files";
     EXPECT_EQ(f.sStatusBar1.panel(0), "Подключение...");
 }

@@ -67,10 +67,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         ui32::Realize(mainForm, applicationWindow, ui32::FormRole::Main);
         RunReported(platform, [&] { mainForm.FormCreate(); });
 
-        // The first showing runs FormShow, with the first connection attempt; the activation
-        // that follows runs FormActivate. The about window, hidden until asked for, is made
-        // after it: the link comes up some 20 ms sooner under Wine.
-        RunReported(platform, [&] { mainForm.show(SW_SHOWNORMAL); });
+        // The first showing runs FormShow, with the first connection attempt (started in the
+        // tray, the same steps run without a showing); the activation that follows runs
+        // FormActivate. The about window, hidden until asked for, is made after it: the link
+        // comes up some 20 ms sooner under Wine.
+        RunReported(platform, [&] { mainForm.ShowAtStart(); });
         kivra::TForm2 aboutForm;
         ui32::Realize(aboutForm, applicationWindow, ui32::FormRole::Secondary);
         aboutForm.FormCreate();

@@ -91,7 +91,6 @@ HWND CreateApplicationWindow(const std::string& title) {
                                   WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
                                   (work.left + work.right) / 2, (work.top + work.bottom) / 2, 0, 0, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
-    if (window) ShowWindow(window, SW_SHOWNOACTIVATE);
     return window;
 }
 
