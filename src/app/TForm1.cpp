@@ -48,10 +48,12 @@ void TForm1::FormCreate() {
     reception_.minimumGap = 100;
     utils_.keyDelay = 100;
     RunStartupStep([this] { LoadConfiguration(); });
+    platform_.probe.mark("step-menu-and-skin");
     RunStartupStep([this] { StartWinLirc(); });
     RunStartupStep([this] { SetUpRetryTimer(); });
     RunStartupStep([this] { TakePort(); });
     if (!activeFlag_) ShowActiveState();
+    platform_.probe.mark("step-winlirc-timer-port");
     AddTrayIcon();
     bindings_.WriteLabels();
 }
@@ -62,7 +64,9 @@ void TForm1::FormCreate() {
 void TForm1::FormShow() {
     if (formShown_) return;  // started in the tray, it ran before the window was ever shown
     formShown_ = true;
+    platform_.probe.mark("step-showing");
     FillSkinBox();
+    platform_.probe.mark("step-skin-box");
     std::optional<std::string> linkFailure;
     try {
         ClientSocket1.setActive(activeFlag_);

@@ -142,7 +142,10 @@ TEST_F(MainWindowTest, ProbeSeesTheMilestonesAndTheTraffic) {
     fake.profile.setText("Kivra.mnu", "[Sub]\nSubs=1\n[Sub1]\nCaption=One\n");
     StartUp();
     const std::map<std::string, std::uint64_t> started = {
-        {"connect-attempt", 1}, {"menu-load-begin", 1}, {"menu-load-end", 1}, {"tray-icon", 1}};
+        {"connect-attempt", 1},  {"menu-load-begin", 1},    {"menu-load-end", 1},
+        {"tray-icon", 1},        {"step-binding-files", 1}, {"step-settings", 1},
+        {"step-menu-and-skin", 1}, {"step-winlirc-timer-port", 1}, {"step-showing", 1},
+        {"step-skin-box", 1}};
     EXPECT_EQ(fake.probe.counts, started);
 
     fake.network.last->completeConnect();

@@ -32,15 +32,18 @@ void RunReported(kivra::Platform& platform, Step step) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    // The benchmark's marks: "start", then "step-..." at the end of each step of start-up.
+    kivra::win32::Win32Probe probe;
+    probe.mark("start");
+
     // Before any DLL outside the known ones is loaded: none may come from the program's folder.
     kivra::win32::RestrictLibrarySearch();
+    probe.mark("step-library-search");
 
     // A start that is not the session's one instance has shown the running one: it ends here,
     // before anything is created, read or written.
     if (!kivra::win32::TakeTheSession()) return 0;
-
-    kivra::win32::Win32Probe probe;
-    probe.mark("start");
+    probe.mark("step-one-instance");
 
     // COM for the folder chooser and the audio endpoint, entered before the services that use
     // it and left after them.
@@ -50,6 +53,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
                                                        ICC_HOTKEY_CLASS | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES |
                                                        ICC_UPDOWN_CLASS};
     kivra::win32::late::InitCommonControlsEx(&controls);
+    probe.mark("step-com-and-common-controls");
 
     namespace ui32 = kivra::ui::win32;
     kivra::win32::Win32Platform services(probe);
@@ -57,6 +61,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     ui32::SetErrorReporter([&platform](const std::string& message) { kivra::ShowErrorReport(platform, message); });
 
     const HWND applicationWindow = ui32::CreateApplicationWindow("Kivra");
+    probe.mark("step-services-and-taskbar-window");
     int exitCode = 0;
     {
         kivra::win32::VolumeDisplayWindow volumeDisplay;  // outlives the main window that uses it
@@ -64,7 +69,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         mainForm.skins().setDirectoryLister(kivra::win32::ListFiles);
         mainForm.volumeDisplay().setSurface(&volumeDisplay);
         mainForm.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
+        probe.mark("step-main-window-object");
         ui32::Realize(mainForm, applicationWindow, ui32::FormRole::Main);
+        probe.mark("step-main-window-controls");
         RunReported(platform, [&] { mainForm.FormCreate(); });
 
         // The first showing runs FormShow, with the first connection attempt (started in the
@@ -76,6 +83,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         ui32::Realize(aboutForm, applicationWindow, ui32::FormRole::Secondary);
         aboutForm.FormCreate();
         mainForm.setAboutWindow(aboutForm);
+        probe.mark("step-about-window");
         exitCode = ui32::RunMessageLoop([&probe](const MSG& message) { probe.observe(message); });
         // Leaving this scope releases the about window, then the main window's remaining
         // parts: the WinLIRC link, the menu command table and the menu painter.
