@@ -56,15 +56,14 @@ void TForm1::FormCreate() {
     platform_.probe.mark("step-winlirc-timer-port");
     AddTrayIcon();
     bindings_.WriteLabels();
+    platform_.probe.mark("step-row-labels");
 }
 
-// Showing a window activates it before the toolkit reports the showing, so an activation
-// that comes first is held back until the showing has been handled: the skin box and the
-// first connection attempt come before the start-in-tray step.
+// An activation that comes before the showing has been handled is held back until it has: the
+// skin box and the first connection attempt come before the start-in-tray step.
 void TForm1::FormShow() {
     if (formShown_) return;  // started in the tray, it ran before the window was ever shown
     formShown_ = true;
-    platform_.probe.mark("step-showing");
     FillSkinBox();
     platform_.probe.mark("step-skin-box");
     std::optional<std::string> linkFailure;

@@ -28,8 +28,8 @@ void TForm1::NoteTrayState(bool toTray) {
 // from WinLIRC meanwhile: the first press after such a start waited for it.
 void TForm1::ShowAtStart() {
     if (!sCheckBox2.checked()) {
+        show(kSwShowNormal);  // FormShow, with the first connection attempt, runs first
         platform_.windows.showWindow(utils_.applicationWindow(), kSwShowNoActivate);
-        show(kSwShowNormal);
         return;
     }
     startInTrayDone_ = true;

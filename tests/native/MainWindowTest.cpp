@@ -144,7 +144,7 @@ TEST_F(MainWindowTest, ProbeSeesTheMilestonesAndTheTraffic) {
     const std::map<std::string, std::uint64_t> started = {
         {"connect-attempt", 1},  {"menu-load-begin", 1},    {"menu-load-end", 1},
         {"tray-icon", 1},        {"step-binding-files", 1}, {"step-settings", 1},
-        {"step-menu-and-skin", 1}, {"step-winlirc-timer-port", 1}, {"step-showing", 1},
+        {"step-menu-and-skin", 1}, {"step-winlirc-timer-port", 1}, {"step-row-labels", 1},
         {"step-skin-box", 1}};
     EXPECT_EQ(fake.probe.counts, started);
 

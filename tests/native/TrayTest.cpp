@@ -159,12 +159,14 @@ TEST_F(TrayTest, StartedInTheTrayNeitherWindowIsShownNorHidden) {
     EXPECT_FALSE(f.inTray());
 }
 
-TEST_F(TrayTest, AStartOutsideTheTrayShowsTheTaskbarButtonThenTheWindow) {
+// The first connection attempt waits neither for the window to appear nor for its taskbar button.
+TEST_F(TrayTest, AStartOutsideTheTrayConnectsThenShowsTheWindowAndItsTaskbarButton) {
     StartUp();
-    const int button = IndexOf("ShowWindow(8192,4)");
-    ASSERT_GE(button, 0);
-    EXPECT_LT(button, IndexOf("FormShow(Form1,1)"));
-    EXPECT_LT(IndexOf("FormShow(Form1,1)"), IndexOf("connect("));
+    const int connect = IndexOf("connect(");
+    const int window = IndexOf("FormShow(Form1,1)");
+    ASSERT_GE(connect, 0);
+    EXPECT_LT(connect, window);
+    EXPECT_LT(window, IndexOf("ShowWindow(8192,4)"));
     EXPECT_EQ(IndexOf("FormShow(Form1,0)"), -1);
 }
 

@@ -45,23 +45,24 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     if (!kivra::win32::TakeTheSession()) return 0;
     probe.mark("step-one-instance");
 
-    // COM for the folder chooser and the audio endpoint, entered before the services that use
-    // it and left after them.
+    // COM for the folder chooser, the shell's verbs and the audio endpoint: made before the
+    // services that use it, so that it is left after them; entered after the first connection
+    // attempt (below).
     kivra::win32::ComApartment com;
-    com.ensure();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES |
                                                        ICC_HOTKEY_CLASS | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES |
                                                        ICC_UPDOWN_CLASS};
     kivra::win32::late::InitCommonControlsEx(&controls);
-    probe.mark("step-com-and-common-controls");
+    probe.mark("step-common-controls");
 
     namespace ui32 = kivra::ui::win32;
     kivra::win32::Win32Platform services(probe);
     kivra::Platform& platform = services.platform();
     ui32::SetErrorReporter([&platform](const std::string& message) { kivra::ShowErrorReport(platform, message); });
+    probe.mark("step-services");
 
     const HWND applicationWindow = ui32::CreateApplicationWindow("Kivra");
-    probe.mark("step-services-and-taskbar-window");
+    probe.mark("step-taskbar-window");
     int exitCode = 0;
     {
         kivra::win32::VolumeDisplayWindow volumeDisplay;  // outlives the main window that uses it
@@ -70,15 +71,30 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         mainForm.volumeDisplay().setSurface(&volumeDisplay);
         mainForm.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
         probe.mark("step-main-window-object");
-        ui32::Realize(mainForm, applicationWindow, ui32::FormRole::Main);
-        probe.mark("step-main-window-controls");
+        // The window alone: the tray icon and the link need it, not its fifty controls, which
+        // are made after the first connection attempt.
+        ui32::RealizeWindow(mainForm, applicationWindow, ui32::FormRole::Main);
+        probe.mark("step-main-window");
         RunReported(platform, [&] { mainForm.FormCreate(); });
 
-        // The first showing runs FormShow, with the first connection attempt (started in the
-        // tray, the same steps run without a showing); the activation that follows runs
-        // FormActivate. The about window, hidden until asked for, is made after it: the link
-        // comes up some 20 ms sooner under Wine.
+        // The first showing runs FormShow, with the first connection attempt, then makes the
+        // controls and shows the window (started in the tray, the same steps run without a
+        // showing); the activation that follows runs FormActivate.
         RunReported(platform, [&] { mainForm.ShowAtStart(); });
+
+        // --- After the first connection attempt ----------------------------------------------
+        // The tray icon, the link and the window are up. Start-up work that none of them needs
+        // belongs here, not before them: it still runs before the message loop takes the first
+        // line from WinLIRC, so no press waits for it. What a press needs is prepared here too,
+        // never on the press itself, where a first-time preparation that blocks would hold up
+        // the key.
+        // Started in the tray, the controls are made here: the window is shown later by a
+        // double-click on the icon, or directly by a second start.
+        ui32::RealizeControls(mainForm);
+        probe.mark("step-main-window-controls");
+        com.ensure();
+        probe.mark("step-com");
+        // The about window, hidden until asked for.
         kivra::TForm2 aboutForm;
         ui32::Realize(aboutForm, applicationWindow, ui32::FormRole::Secondary);
         aboutForm.FormCreate();

@@ -20,8 +20,6 @@ using kivra::win32::Wide;
 
 namespace {
 
-// Posted by the first show: the form's first activation is handled after its onShow.
-constexpr UINT kDeferredActivation = WM_APP + 1;
 #ifndef WM_DPICHANGED
 constexpr UINT WM_DPICHANGED = 0x02E0;
 #endif
@@ -126,6 +124,8 @@ FormWindow::~FormWindow() {
 }
 
 void FormWindow::realizeControls() {
+    if (controlsRealized_) return;
+    controlsRealized_ = true;
     realizeChildren(form_, window_, POINT{0, 0});
 }
 
@@ -276,14 +276,8 @@ void FormWindow::paintBackground(HWND container, HDC dc) {
 
 void FormWindow::show(int showCommand) {
     if (!window_) return;
-    const bool first = !form_.shown() && showCommand != SW_HIDE;
-    deferActivation_ = first;
+    if (showCommand != SW_HIDE) realizeControls();  // a window never appears without its controls
     ShowWindow(window_, showCommand);
-    deferActivation_ = false;
-    if (first && activationDeferred_) {
-        activationDeferred_ = false;
-        PostMessageW(window_, kDeferredActivation, 0, 0);
-    }
 }
 
 void FormWindow::close() {
@@ -353,24 +347,14 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (role_ == FormRole::Main) PostQuitMessage(0);
             return 0;
         case WM_ACTIVATE:
-            if (LOWORD(wParam) != WA_INACTIVE && ready_) {
-                if (deferActivation_)
-                    activationDeferred_ = true;
-                else
-                    Guarded([&] {
-                        if (form_.onActivate) form_.onActivate();
-                    });
-            }
+            if (LOWORD(wParam) != WA_INACTIVE && ready_)
+                Guarded([&] {
+                    if (form_.onActivate) form_.onActivate();
+                });
             return DefWindowProcW(window_, message, wParam, lParam);
         case WM_DPICHANGED:
             // The window moved to a monitor of another DPI (or the user changed the scale).
             applyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
-            return 0;
-        case kDeferredActivation:
-            if (GetActiveWindow() == window_)
-                Guarded([&] {
-                    if (form_.onActivate) form_.onActivate();
-                });
             return 0;
         default: break;
     }
