@@ -19,6 +19,8 @@ What is measured, and how:
     hook and sends the stamp back by datagram. Presses are spaced beyond the gap. A bare Win32
     client (tools/bareclient) is measured the same way from its own stand-in, in blocks of 25
     presses alternating with Kivra's; the probe's marks cut each of Kivra's presses in stages.
+    Both are started afresh for the run (in the tray and with the window shown) and every press
+    counts from the first one after the start; no warm-up press goes before it.
   * Burst: 1000 lines in one write, cycling through the 20 bound buttons; the probe tells when
     the last byte was read and the last line handled, and how many lines were dispatched.
   * At rest: the process's CPU time (the kernel's per-process CPU clock), its threads' context
