@@ -1,6 +1,5 @@
 // The program's entry: one instance only, then the start-up and the message loop.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <exception>
 
@@ -49,11 +48,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     // services that use it, so that it is left after them; entered after the first connection
     // attempt (below).
     kivra::win32::ComApartment com;
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES |
-                                                       ICC_HOTKEY_CLASS | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES |
-                                                       ICC_UPDOWN_CLASS};
-    kivra::win32::late::InitCommonControlsEx(&controls);
-    probe.mark("step-common-controls");
 
     namespace ui32 = kivra::ui::win32;
     kivra::win32::Win32Platform services(probe);

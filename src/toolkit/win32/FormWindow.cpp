@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/win32/MessageBoundary.h"
+#include "platform/win32/SystemLibraries.h"
 #include "platform/win32/WideText.h"
 #include "toolkit/win32/ButtonPeers.h"
 #include "toolkit/win32/Dialogs.h"
@@ -123,9 +124,27 @@ FormWindow::~FormWindow() {
     DestroyWindow(window);
 }
 
+namespace {
+
+// comctl32's classes, registered once, before the first control is made: loading comctl32 is
+// one of the larger steps of start-up, and nothing before the controls needs it.
+void RegisterCommonControls() {
+    static const bool registered = [] {
+        const INITCOMMONCONTROLSEX controls{sizeof controls,
+                                            ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES |
+                                                ICC_HOTKEY_CLASS | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES |
+                                                ICC_UPDOWN_CLASS};
+        return kivra::win32::late::InitCommonControlsEx(&controls) != FALSE;
+    }();
+    (void)registered;
+}
+
+}  // namespace
+
 void FormWindow::realizeControls() {
     if (controlsRealized_) return;
     controlsRealized_ = true;
+    RegisterCommonControls();
     realizeChildren(form_, window_, POINT{0, 0});
 }
 
