@@ -55,8 +55,9 @@ void Attach(FormWindow& form, Control& control, HWND container, Rect at) {
 FormWindow::FormWindow(Form& form, HWND owner, FormRole role)
     : form_(form), role_(role), dpi_(SystemDpi()), guiFont_(CreateMessageFont(dpi_)) {
     RegisterWindowClass(kFormWindowClass, &FormWindow::procedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    // The pages and frames inside are walked by Tab as part of this window.
-    CreateWindowExW(WS_EX_CONTROLPARENT, kFormWindowClass, Wide(form.title()).c_str(), FormWindowStyle(form.style()), 0, 0,
+    // The pages and frames inside are walked by Tab as part of this window. The title comes
+    // with the controls (sync).
+    CreateWindowExW(WS_EX_CONTROLPARENT, kFormWindowClass, L"", FormWindowStyle(form.style()), 0, 0,
                     0, 0, owner, nullptr, GetModuleHandleW(nullptr), this);
     if (!window_) return;
     const int actual = WindowDpi(window_);
@@ -146,6 +147,7 @@ void FormWindow::realizeControls() {
     controlsRealized_ = true;
     RegisterCommonControls();
     realizeChildren(form_, window_, POINT{0, 0});
+    sync();
 }
 
 void FormWindow::realizeChildren(Control& parent, HWND container, POINT logicalOffset) {
@@ -258,10 +260,14 @@ ChildPeer* FormWindow::peerOf(HWND window) const {
 
 void FormWindow::sync() {
     if (!window_) return;
-    std::wstring title = Wide(form_.title());
-    wchar_t shown[512] = {};
-    GetWindowTextW(window_, shown, 512);
-    if (title != shown) SetWindowTextW(window_, title.c_str());
+    // The title comes with the controls: whoever finds the window by its title (a second start
+    // of the program, a tool) finds it whole.
+    if (controlsRealized_) {
+        std::wstring title = Wide(form_.title());
+        wchar_t shown[512] = {};
+        GetWindowTextW(window_, shown, 512);
+        if (title != shown) SetWindowTextW(window_, title.c_str());
+    }
     if (!SameScheme(applied_, form_.colorScheme())) applyScheme();
 }
 
