@@ -3,21 +3,27 @@
 
     python3 bench/wine/kivra_bench.py [--quick] [--keystroke-only] [--in-tray] [--holds WORD] [--json FILE]
 
---keystroke-only measures button to keystroke alone; --in-tray measures it with Kivra's window
-hidden in the tray. --holds Once|Repeat|Gap writes LIRCHOLD.LST with that hold behaviour on
-every row and first sends a line with a repeat count above 0, so the presses that follow closer
-than 200 ms still count as presses; without it the binding files are those of an earlier version
-(every row "По паузе").
+--keystroke-only measures button to keystroke alone, with the window shown or, with --in-tray,
+started in the tray; the full run measures both. --holds Once|Repeat|Gap writes LIRCHOLD.LST
+with that hold behaviour on every row and first sends a line with a repeat count above 0, so the
+presses that follow closer than 200 ms still count as presses; without it the binding files are
+those of an earlier version (every row "По паузе").
 
 What is measured, and how:
   * Start-up: Kivra is started several times; its probe (KIVRA_PROBE) marks the entry to WinMain,
-    the menu load, the tray icon and the first connection attempt on the performance counter,
-    which under Wine is CLOCK_MONOTONIC_RAW, the clock this script reads too.
+    the end of each step of start-up, the menu load, the tray icon and the first connection
+    attempt on the performance counter, which under Wine is CLOCK_MONOTONIC_RAW, the clock this
+    script reads too. Each step is printed with its time since the mark before it.
+  * The first press after a start: Kivra started afresh (in the tray: "StartInTray", as it runs
+    from autostart; and with the window shown), a second after it connected, one press; then
+    the bare client started afresh and pressed the same way; several starts of each.
   * Button to keystroke: the stand-in writes one line for a user key row (key delay and gap at
     10 ms), stamped just before the write; the key sink stamps the key-down in its low-level
     hook and sends the stamp back by datagram. Presses are spaced beyond the gap. A bare Win32
     client (tools/bareclient) is measured the same way from its own stand-in, in blocks of 25
     presses alternating with Kivra's; the probe's marks cut each of Kivra's presses in stages.
+    Both are started afresh for the run (in the tray and with the window shown) and every press
+    counts from the first one after the start; no warm-up press goes before it.
   * Burst: 1000 lines in one write, cycling through the 20 bound buttons; the probe tells when
     the last byte was read and the last line handled, and how many lines were dispatched.
   * At rest: the process's CPU time (the kernel's per-process CPU clock), its threads' context
@@ -59,6 +65,7 @@ BARE_VK = ord("B")                      # the bare client's key: a late key is n
 PRESS_BLOCK = 25
 SLOWEST_SHOWN = 8
 HOLDS = None                            # --holds: the word every row gets in LIRCHOLD.LST
+SETTLE_S = 1.0                          # from the connection to a first press
 
 
 def menu_file(items):
@@ -203,9 +210,9 @@ class Bench(KivraTestCase):
             with open(self.binding_path("LIRCHOLD.LST"), "wb") as out:
                 out.write("".join(line + "\r\n" for line in lines).encode("ascii"))
 
-    def fast_settings(self, menu):
+    def fast_settings(self, menu, in_tray=False):
         self.write_settings(KeyboardDelay=10, SignalTimeOut=10, TryConnect=1, TryPeriod=5,
-                            MenuPath="Kivra.mnu" if menu else "none.mnu")
+                            MenuPath="Kivra.mnu" if menu else "none.mnu", StartInTray=int(in_tray))
         if menu:
             with open(self.wine.windows_dir("Kivra.mnu"), "wb") as out:
                 out.write(menu_file(MENU_ITEMS))
@@ -224,7 +231,7 @@ def measure_startups(bench, starts):
         assert bench.server.wait_for_clients(1, 20), "Kivra did not connect"
         report = bench.report()
         start = report.first("start")
-        run = {"loader_ms": (start - spawned) / 1e6,
+        run = {"loader_ms": (start - spawned) / 1e6, "steps": startup_steps(report),
                "to_connect_ms": (report.first("connect-attempt") - start) / 1e6,
                "to_tray_ms": (report.first("tray-icon") - start) / 1e6,
                "spawn_to_connect_ms": (report.first("connect-attempt") - spawned) / 1e6,
@@ -236,6 +243,18 @@ def measure_startups(bench, starts):
         bench.stop_kivra()
         bench.server.close_clients()
     return runs, memory_plain
+
+
+def startup_steps(report):
+    """Start-up cut at the probe's marks: each "step-..." mark, the tray icon and the first
+    connection attempt, in the order they came, with the time since the mark before (ms)."""
+    marks = sorted((report.first(name), name) for name in report.events
+                   if name.startswith("step-") or name in ("tray-icon", "connect-attempt"))
+    steps, previous = [], report.first("start")
+    for at, name in marks:
+        steps.append((name[5:] if name.startswith("step-") else name, (at - previous) / 1e6))
+        previous = at
+    return steps
 
 
 def key_event(receiver, vk, released, timeout_s):
@@ -317,6 +336,116 @@ def kivra_stages(row, report):
     return stages
 
 
+def mode_name(in_tray):
+    return "in the tray" if in_tray else "window shown"
+
+
+def settle(bench, in_tray):
+    """A person's first press comes a moment after the start, never within the same
+    millisecond; the key sink gets the focus back (a shown Kivra took it)."""
+    if in_tray:
+        bench.wait_visible(False)
+    time.sleep(SETTLE_S)
+    bench.focus_key_sink()
+
+
+def start_for_presses(bench, in_tray):
+    """Kivra started afresh with the 1000-item menu, shown or in the tray ("StartInTray"), and
+    connected: the stand-in's accept tells, not the status bar (reading it would be a request
+    to Kivra's thread before the first press)."""
+    bench.fast_settings(menu=True, in_tray=in_tray)
+    bench.server.start()
+    bench.start_probed()
+    assert bench.server.wait_for_clients(1, 20), "Kivra did not connect"
+
+
+def measure_first_presses(bench, receiver, starts, in_tray):
+    """The first press after a start, `starts` times: Kivra started afresh and pressed once,
+    then the bare client started afresh and pressed once, each after the same settling."""
+    kivra, bare = [], []
+    for _ in range(starts):
+        start_for_presses(bench, in_tray)
+        settle(bench, in_tray)
+        drain(receiver)
+        row = PressRow("Kivra", bench.server, LATENCY_BUTTON, LATENCY_VK)
+        press_once(row, receiver, 0.05)
+        kivra.append(row.presses[0])
+        bench.stop_kivra()
+        bench.server.close_clients()
+        bare_server = WinLircStandIn(kivra_e2e.free_port()).start()
+        try:
+            bench.start_bare_client(bare_server, BARE_VK)
+            settle(bench, False)
+            drain(receiver)
+            row = PressRow("bare client", bare_server, LATENCY_BUTTON, BARE_VK)
+            press_once(row, receiver, 0.05)
+            bare.append(row.presses[0])
+        finally:
+            bench.stop_bare_client()
+            bare_server.stop()
+    drain(receiver)
+
+    def of(presses):
+        measured = [down - written for written, down in presses if down is not None]
+        return dict(summary_ms(measured), missing=len(presses) - len(measured),
+                    each=[(down - written) / 1e6 if down is not None else None for written, down in presses])
+    return {"kivra": of(kivra), "bare": of(bare)}
+
+
+def measure_keystrokes(bench, receiver, presses, spacing_s, in_tray):
+    """Kivra and the bare client, each started afresh, pressed alternately in blocks, counting
+    every press from the first one after the start; the first press of each is also given alone."""
+    start_for_presses(bench, in_tray)
+    results = {}
+    bare_server = WinLircStandIn(kivra_e2e.free_port()).start()
+    try:
+        bench.start_bare_client(bare_server, BARE_VK)
+        settle(bench, in_tray)
+        drain(receiver)
+        kivra_row = PressRow("Kivra", bench.server, LATENCY_BUTTON, LATENCY_VK)
+        bare_row = PressRow("bare client", bare_server, LATENCY_BUTTON, BARE_VK)
+        # The first press of each before anything else reaches either program.
+        press_once(kivra_row, receiver, spacing_s)
+        press_once(bare_row, receiver, spacing_s)
+        if HOLDS:
+            # One line with a repeat count above 0: from then on Kivra trusts the count, and
+            # each press (count 0) is a new press however soon it follows the last.
+            bench.server.send_line("KIVRA_BENCH_TRUST", bench.next_remote(), 1)
+        before = bench.report()
+        results["memory"] = dict(windows=before.memory, linux=ProcessView(bench.kivra.pid).memory_kb())
+        processes = {"kivra": ProcessView(bench.kivra.pid), "bare": ProcessView(bench.bare_client.pid)}
+        cpu_before = {name: view.cpu_ns() for name, view in processes.items()}
+        done_before = {"kivra": len(kivra_row.presses), "bare": len(bare_row.presses)}
+        measure_interleaved([kivra_row, bare_row], receiver, presses, spacing_s)
+        # The processor time each spent per press, its own work and Wine's in its process.
+        cpu_per_press = {name: (view.cpu_ns() - cpu_before[name]) / 1e6 / (len(row.presses) - done_before[name])
+                         for (name, view), row in zip(processes.items(), (kivra_row, bare_row))}
+    finally:
+        bench.stop_bare_client()
+        bare_server.stop()
+    report = bench.report()
+    # Whatever else woke Kivra's loop during the run shows beside its one notice per press.
+    results["kivra_loop"] = {name: report.count(name) - before.count(name) - (name == "message")
+                             for name in ("message", "timer", "read-notice", "read", "signal", "dispatch")}
+    results["kivra_loop"]["lines"] = len(kivra_row.presses) - done_before["kivra"]
+    results["cpu_ms_per_press"] = cpu_per_press
+    logged = collections.Counter(e.vk for e in bench.keys() if e.down)
+
+    def first(row):
+        written, down = row.presses[0]
+        return (down - written) / 1e6 if down is not None else None
+    results["latency"] = dict(summary_ms(kivra_row.latencies()), missing=len(kivra_row.lost()), first=first(kivra_row),
+                              lost=[why_lost(kivra_row, i, report, logged[LATENCY_VK]) for i in kivra_row.lost()])
+    results["bare"] = dict(summary_ms(bare_row.latencies()), missing=len(bare_row.lost()), first=first(bare_row),
+                           lost=[why_lost(bare_row, i, None, logged[BARE_VK]) for i in bare_row.lost()])
+    stages = kivra_stages(kivra_row, report)
+    results["stages"] = {name: summary_ms(p[name] for p in stages)
+                         for name in ("to_loop", "loop_to_notice", "recv", "own", "to_key")}
+    results["slowest"] = [{k: (v / 1e6 if k != "press" else v) for k, v in p.items()}
+                          for p in sorted(stages, key=lambda p: -p["total"])[:SLOWEST_SHOWN]]
+    return results
+
+
 def why_lost(row, index, report, logged_downs):
     """What became of a press without a key-down: Kivra's probe tells how far its line got."""
     written = row.presses[index][0]
@@ -393,7 +522,7 @@ def measure_rest(bench, seconds, alongside=None):
 
 
 def run(quick, keystroke_only=False, in_tray=False):
-    presses = 50 if quick else 500
+    presses = 50 if quick else 400
     rest_s = 5 if quick else 60
     starts = 1 if quick else 5
     spacing_s = 0.05
@@ -407,59 +536,23 @@ def run(quick, keystroke_only=False, in_tray=False):
         if not keystroke_only:
             results["startup"], memory_plain = measure_startups(bench, starts)
 
-        bench.fast_settings(menu=True)
-        bench.server.start()
-        bench.start_probed()
-        bench.wait_connected()
-        startup_report = bench.report()
-        results["memory"] = {"after start-up": memory_plain,
-                             "after the 1000-item menu": dict(windows=startup_report.memory,
-                                                              linux=ProcessView(bench.kivra.pid).memory_kb())}
         with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as receiver:
             receiver.bind(("127.0.0.1", 0))
             bench.start_key_sink(udp_port=receiver.getsockname()[1])
-            bench.warm_up()
-            if HOLDS:
-                # One line with a repeat count above 0: from then on Kivra trusts the count, and
-                # each press (count 0) is a new press however soon it follows the last.
-                bench.server.send_line("KIVRA_BENCH_TRUST", bench.next_remote(), 1)
-            if in_tray:  # Kivra's everyday state: the window hidden, the icon in the tray
-                bench.win_control("sysmin", MAIN_TITLE)
-                bench.wait_visible(False)
-                bench.focus_key_sink()
-            drain(receiver)
-            bare_server = WinLircStandIn(kivra_e2e.free_port()).start()
-            try:
-                bench.start_bare_client(bare_server, BARE_VK)
-                kivra_row = PressRow("Kivra", bench.server, LATENCY_BUTTON, LATENCY_VK)
-                bare_row = PressRow("bare client", bare_server, LATENCY_BUTTON, BARE_VK)
-                before = bench.report()
-                processes = {"kivra": ProcessView(bench.kivra.pid), "bare": ProcessView(bench.bare_client.pid)}
-                cpu_before = {name: view.cpu_ns() for name, view in processes.items()}
-                measure_interleaved([kivra_row, bare_row], receiver, presses, spacing_s)
-                # The processor time each spent per press, its own work and Wine's in its process.
-                cpu_per_press = {name: (view.cpu_ns() - cpu_before[name]) / 1e6 / len(row.presses)
-                                 for (name, view), row in zip(processes.items(), (kivra_row, bare_row))}
-            finally:
-                bench.stop_bare_client()
-                bare_server.stop()
-            report = bench.report()
-            # Whatever else woke Kivra's loop during the run shows beside its one notice per press.
-            results["kivra_loop"] = {name: report.count(name) - before.count(name) - (name == "message")
-                                     for name in ("message", "timer", "read-notice", "read", "signal", "dispatch")}
-            results["kivra_loop"]["lines"] = len(kivra_row.presses)
-            results["cpu_ms_per_press"] = cpu_per_press
-            logged = collections.Counter(e.vk for e in bench.keys() if e.down)
-            results["latency"] = dict(summary_ms(kivra_row.latencies()), missing=len(kivra_row.lost()),
-                                      lost=[why_lost(kivra_row, i, report, logged[LATENCY_VK])
-                                            for i in kivra_row.lost()])
-            results["bare"] = dict(summary_ms(bare_row.latencies()), missing=len(bare_row.lost()),
-                                   lost=[why_lost(bare_row, i, None, logged[BARE_VK]) for i in bare_row.lost()])
-            stages = kivra_stages(kivra_row, report)
-            results["stages"] = {name: summary_ms(p[name] for p in stages)
-                                 for name in ("to_loop", "loop_to_notice", "recv", "own", "to_key")}
-            results["slowest"] = [{k: (v / 1e6 if k != "press" else v) for k, v in p.items()}
-                                  for p in sorted(stages, key=lambda p: -p["total"])[:SLOWEST_SHOWN]]
+            # The tray is Kivra's everyday state; the window shown is the other. The last mode
+            # leaves Kivra running, shown, for the burst and the rest.
+            modes = [in_tray] if keystroke_only else [True, False]
+            if not keystroke_only:
+                results["first_presses"] = {mode_name(m): measure_first_presses(bench, receiver, starts, m)
+                                            for m in modes}
+            results["modes"] = {}
+            for index, mode in enumerate(modes):
+                if index > 0:
+                    bench.stop_kivra()
+                    bench.server.close_clients()
+                results["modes"][mode_name(mode)] = measure_keystrokes(bench, receiver, presses, spacing_s, mode)
+                memory = results["modes"][mode_name(mode)].pop("memory")
+            results["memory"] = {"after start-up": memory_plain, "after the 1000-item menu": memory}
             if keystroke_only:
                 return results
             results["burst"] = measure_burst(bench, receiver)
@@ -506,27 +599,17 @@ def machine():
 
 
 # ---- the table ------------------------------------------------------------------------------------
-def table(r):
-    out = []
-    m = r["machine"]
-    out.append("Kivra under %s on %s, %d cores, Linux %s; %s%s" % (
-        m["wine"], m["cpu"] or "an unknown processor", m["cores"], m["kernel"], r["when"],
-        " (quick run)" if r["quick"] else ""))
-    out.append("%-52s %8s %8s %8s %8s %8s" % ("", "median", "p95", "p99", "min", "max"))
-
-    def stats_row(name, s, unit="ms"):
-        if s:
-            out.append("%-52s %8.3f %8.3f %8.3f %8.3f %8.3f  %s" % (name, s["median"], s["p95"], s["p99"], s["min"],
-                                                                    s["max"], unit))
-
-    lat, bare, ref = r["latency"], r["bare"], r.get("reference")
-    stats_row("Button to keystroke, Kivra%s (%d presses, %d lost)" % (" in the tray" if r.get("in_tray") else "",
-                                                                    lat["n"], lat["missing"]), lat)
+def keystroke_table(out, stats_row, first_row, mode, r):
+    """The rows of one keystroke run: Kivra (shown or in the tray) beside the bare client."""
+    lat, bare = r["latency"], r["bare"]
+    stats_row("Button to keystroke, Kivra %s (%d presses, %d lost)" % (mode, lat["n"], lat["missing"]), lat)
     stats_row("Button to keystroke, bare Win32 client (%d presses, %d lost)" % (bare["n"], bare["missing"]), bare)
+    first_row("Kivra:", lat)
+    first_row("the bare client:", bare)
     out.append("%-52s %8.2f %8.2f %8.2f %8s %8.2f" % ("  ratio Kivra / bare client", lat["median"] / bare["median"],
                                                       lat["p95"] / bare["p95"], lat["p99"] / bare["p99"], "",
                                                       lat["max"] / bare["max"]))
-    out.append("  (the two interleaved in blocks of %d presses: the same stand-in line, key sink and machine)"
+    out.append("  (the two interleaved in blocks of %d presses from the first after their start: the same stand-in line, key sink and machine)"
                % PRESS_BLOCK)
     for name, row in (("Kivra", lat), ("bare client", bare)):
         for why in row["lost"]:
@@ -537,13 +620,6 @@ def table(r):
                                               loop["read"], loop["signal"], loop["dispatch"]))
     cpu = r["cpu_ms_per_press"]
     out.append("  processor time per press: Kivra %.3f ms, the bare client %.3f ms" % (cpu["kivra"], cpu["bare"]))
-    if ref and "median" in ref:
-        stats_row("Button to keystroke, irxevent (%d presses, %d lost)" % (ref["n"], ref["missing"]), ref)
-        out.append("%-52s %8.2f %8.2f %8.2f" % ("  ratio Kivra / irxevent", lat["median"] / ref["median"],
-                                                 lat["p95"] / ref["p95"], lat["p99"] / ref["p99"]))
-    elif ref is not None:
-        out.append("  irxevent reference not measured: %s" % ref.get("error", "?"))
-
     for name, label in (("to_loop", "line written to Kivra's loop taking the notice"),
                         ("loop_to_notice", "the loop to the link's handler"),
                         ("recv", "the notice to the bytes read (recv)"),
@@ -557,6 +633,49 @@ def table(r):
             out.append("    press %4d: %8.3f = %8.3f + %6.3f + %6.3f + %6.3f + %8.3f" % (
                 p["press"], p["total"], p["to_loop"], p["loop_to_notice"], p["recv"], p["own"], p["to_key"]))
 
+
+
+def table(r):
+    out = []
+    m = r["machine"]
+    out.append("Kivra under %s on %s, %d cores, Linux %s; %s%s" % (
+        m["wine"], m["cpu"] or "an unknown processor", m["cores"], m["kernel"], r["when"],
+        " (quick run)" if r["quick"] else ""))
+    out.append("%-52s %8s %8s %8s %8s %8s" % ("", "median", "p95", "p99", "min", "max"))
+
+    def stats_row(name, s, unit="ms"):
+        if s:
+            out.append("%-52s %8.3f %8.3f %8.3f %8.3f %8.3f  %s" % (name, s["median"], s["p95"], s["p99"], s["min"],
+                                                                    s["max"], unit))
+
+    def first_row(name, row):
+        out.append("  first press after the start, %-24s %8s" % (
+            name, "lost" if row.get("first") is None else "%.3f ms" % row["first"]))
+
+    for mode, first in r.get("first_presses", {}).items():
+        k, bare = first["kivra"], first["bare"]
+        stats_row("First press after a start, Kivra %s (%d starts, %d lost)" % (mode, k["n"], k["missing"]), k)
+        stats_row("First press after a start, bare client (%d starts, %d lost)" % (bare["n"], bare["missing"]), bare)
+        if k["n"] and bare["n"]:
+            out.append("%-52s %8.2f %8.2f %8.2f %8s %8.2f" % ("  ratio Kivra / bare client", k["median"] / bare["median"],
+                                                              k["p95"] / bare["p95"], k["p99"] / bare["p99"], "",
+                                                              k["max"] / bare["max"]))
+        out.append("  each start, ms: Kivra %s; bare client %s" % (
+            ", ".join("lost" if v is None else "%.3f" % v for v in k["each"]),
+            ", ".join("lost" if v is None else "%.3f" % v for v in bare["each"])))
+
+    for mode, m in r["modes"].items():
+        keystroke_table(out, stats_row, first_row, mode, m)
+    ref = r.get("reference")
+    shown = r["modes"].get("window shown")
+    if ref and "median" in ref and shown:
+        lat = shown["latency"]
+        stats_row("Button to keystroke, irxevent (%d presses, %d lost)" % (ref["n"], ref["missing"]), ref)
+        out.append("%-52s %8.2f %8.2f %8.2f" % ("  ratio Kivra (window shown) / irxevent", lat["median"] / ref["median"],
+                                                 lat["p95"] / ref["p95"], lat["p99"] / ref["p99"]))
+    elif ref is not None:
+        out.append("  irxevent reference not measured: %s" % ref.get("error", "?"))
+
     if "startup" not in r:  # --keystroke-only
         return "\n".join(out)
 
@@ -567,6 +686,9 @@ def table(r):
     stats_row("  WinMain to the first connection attempt", column("to_connect_ms"))
     stats_row("  WinMain to the tray icon", column("to_tray_ms"))
     stats_row("  loading the %d-item menu (inside the above)" % MENU_ITEMS, column("menu_load_ms"))
+    out.append("  the steps from WinMain, each from the mark before it (in the order of the first start):")
+    for name, _ in r["startup"][0]["steps"]:
+        stats_row("    %s" % name, summary(dict(run["steps"]).get(name, 0.0) for run in r["startup"]))
 
     b = r["burst"]
     out.append("Burst of %d lines (%d bytes, one write): read in %d reads within %.1f ms, all handled within %.1f ms;"

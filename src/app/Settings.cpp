@@ -67,6 +67,7 @@ private:
 
 void TForm1::LoadConfiguration() {
     LoadBindingFiles(platform_.files, StringGrid1);
+    platform_.probe.mark("step-binding-files");
 
     SettingsReader read(platform_.profile, FilePlaces(platform_.files).settingsToRead());
     // One value that cannot be applied (an autostart value the registry refuses) is reported,
@@ -87,6 +88,7 @@ void TForm1::LoadConfiguration() {
     apply([&] { sSpinEdit3.setValue(read.integer("KeyboardDelay", 100)); });
     apply([&] { sCheckBox7.setChecked(read.boolean("isSkinned", true)); });
     apply([&] { sOpenDialog1.fileName = read.text(kCommon, "MenuPath", kDefaultMenuFile); });
+    platform_.probe.mark("step-settings");
 
     apply([&] {
         FillTree(FilePlaces(platform_.files).menuFile(sOpenDialog1.fileName));

@@ -50,21 +50,25 @@ void TForm1::FormCreate() {
     session_.start(handle());
     if (!session_.linesAct()) sStatusBar1.setPanel(1, session_.reason());
     RunStartupStep([this] { LoadConfiguration(); });
+    platform_.probe.mark("step-menu-and-skin");
     RunStartupStep([this] { StartWinLirc(); });
     RunStartupStep([this] { SetUpRetryTimer(); });
     RunStartupStep([this] { TakePort(); });
     if (!activeFlag_) ShowActiveState();
+    platform_.probe.mark("step-winlirc-timer-port");
     AddTrayIcon();
     RegisterRestart();  // no I/O: the registration stays in the process
     bindings_.WriteLabels();
+    platform_.probe.mark("step-row-labels");
 }
 
-// Showing a window activates it before the toolkit reports the showing, so an activation
-// that comes first is held back until the showing has been handled: the skin box and the
-// first connection attempt come before the start-in-tray step.
+// An activation that comes before the showing has been handled is held back until it has: the
+// skin box and the first connection attempt come before the start-in-tray step.
 void TForm1::FormShow() {
+    if (formShown_) return;  // started in the tray, it ran before the window was ever shown
     formShown_ = true;
     FillSkinBox();
+    platform_.probe.mark("step-skin-box");
     std::optional<std::string> linkFailure;
     try {
         ClientSocket1.setActive(activeFlag_);

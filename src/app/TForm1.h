@@ -52,6 +52,9 @@ public:
     // --- Life cycle -------------------------------------------------------------------
     void FormCreate();    // start-up steps 1 to 9; runs after the window is realised
     void FormShow();      // the first showing: the skin box, then the first connection attempt
+    // The start's showing of the window and the application window; started in the tray,
+    // neither is shown and FormShow's steps run without them.
+    void ShowAtStart();
     void FormActivate();  // the start-in-tray step
     bool FormClose();     // saves the settings; false keeps the window open
     void FormDestroy();   // removes the tray icon
@@ -236,6 +239,7 @@ private:
     void TakePort();
     void AddTrayIcon();
     void RegisterRestart();  // with the tray state now
+    void NoteTrayState(bool toTray);  // the in-tray flag and the tray menu's first item
     void ReportError(const std::string& message);
     void SetLinkActive(bool active);  // a failure goes to ReportLinkFailure
     void ReportLinkFailure(const std::string& message);

@@ -14,6 +14,10 @@ void TForm1::GoToTray(bool toTray) {
     const int command = toTray ? kSwHide : kSwRestore;
     show(command);
     platform_.windows.showWindow(utils_.applicationWindow(), command);
+    NoteTrayState(toTray);
+}
+
+void TForm1::NoteTrayState(bool toTray) {
     N1->caption = toTray ? "Развернуть" : "Свернуть";
     inTray_ = toTray;
     RegisterRestart();
@@ -21,6 +25,21 @@ void TForm1::GoToTray(bool toTray) {
 
 // Started again after an update, the program comes back as it was: in the tray or shown.
 void TForm1::RegisterRestart() { platform_.power.registerRestart(inTray_ ? kRestartInTrayArgument : ""); }
+
+// Started in the tray, the window is never shown at all, and the start-in-tray step is done
+// here. Hiding a window that is on screen waits for the window system to take it down (under
+// Wine without a window manager 2 s for each of the two windows), and the thread reads no line
+// from WinLIRC meanwhile: the first press after such a start waited for it.
+void TForm1::ShowAtStart() {
+    if (!(sCheckBox2.checked() || restartInTray)) {
+        show(kSwShowNormal);  // FormShow, with the first connection attempt, runs first
+        platform_.windows.showWindow(utils_.applicationWindow(), kSwShowNoActivate);
+        return;
+    }
+    startInTrayDone_ = true;
+    NoteTrayState(true);
+    FormShow();
+}
 
 bool TForm1::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     if (message == kTrayCallbackMessage) {

@@ -330,12 +330,14 @@ void Form::setColorScheme(const std::optional<ColorScheme>& scheme) {
     changed();
 }
 
+// The first showing's handler runs before the window appears (and so before the activation
+// that showing brings): what it starts does not wait for the window system to map the window.
 void Form::show(int showCommand) {
-    if (FormPeer* p = formPeer()) p->show(showCommand);
     if (!shown_ && showCommand != 0) {
         shown_ = true;
         if (onShow) onShow();
     }
+    if (FormPeer* p = formPeer()) p->show(showCommand);
 }
 
 void Form::post(unsigned message) {

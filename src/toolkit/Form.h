@@ -48,7 +48,7 @@ public:
     void setTitle(const std::string& title) { setCaption(title); }
 
     // Life-cycle, called by the realisation (or a test).
-    std::function<void()> onShow;      // the first showing
+    std::function<void()> onShow;      // the first showing, just before the window appears
     std::function<void()> onActivate;  // every activation
     // Return false to keep the window open.
     std::function<bool()> onCloseQuery;

@@ -133,12 +133,12 @@ TEST_F(MainWindowTest, StartUpRunsInOrder) {
     const int launch = IndexOf("ShellExecute(0,\"\",C:\\WinLIRC\\winlirc.exe,,,0)");
     const int tray = IndexOf("Shell_NotifyIcon(NIM_ADD,4096,1,1147,Kivra v0.91 beta)");
     const int connect = IndexOf("connect(127.0.0.1:8765)");
-    const int toTray = IndexOf("FormShow(Form1,0)");
     ASSERT_GE(load, 0);
     EXPECT_LT(load, launch);
     EXPECT_LT(launch, tray);
     EXPECT_LT(tray, connect);
-    EXPECT_LT(connect, toTray) << "the start-in-tray step comes after the showing";
+    EXPECT_EQ(IndexOf("FormShow(Form1,"), -1) << "started in the tray, the window is neither shown nor hidden";
+    EXPECT_TRUE(f.inTray());
     EXPECT_EQ(f.StringGrid1.cell(0, 1), " Команда WinLIRC") << "the labels are written after the files";
     EXPECT_EQ(f.StringGrid1.cell(0, kHoldColumn), " При удержании");
     EXPECT_EQ(f.sStatusBar1.panel(0), "Подключение...");
@@ -154,7 +154,10 @@ TEST_F(MainWindowTest, ProbeSeesTheMilestonesAndTheTraffic) {
     fake.files.contents[fake.files.systemFolder + "SndVol.exe"] = "";
     StartUp();
     const std::map<std::string, std::uint64_t> started = {
-        {"connect-attempt", 1}, {"menu-load-begin", 1}, {"menu-load-end", 1}, {"tray-icon", 1}};
+        {"connect-attempt", 1},  {"menu-load-begin", 1},    {"menu-load-end", 1},
+        {"tray-icon", 1},        {"step-binding-files", 1}, {"step-settings", 1},
+        {"step-menu-and-skin", 1}, {"step-winlirc-timer-port", 1}, {"step-row-labels", 1},
+        {"step-skin-box", 1}};
     EXPECT_EQ(fake.probe.counts, started);
 
     fake.network.last->completeConnect();

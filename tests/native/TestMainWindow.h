@@ -97,14 +97,15 @@ struct TestMainWindow {
     }
 
     // Start-up as the entry runs it: FormCreate, the about window, the first showing and
-    // the activation that follows it.
+    // the activation that follows it (a window started in the tray is never shown, and so
+    // never activated).
     TForm1& StartUp() {
         Build();
         form->FormCreate();
         about->FormCreate();
         form->setAboutWindow(*about);
-        form->show(1);
-        form->onActivate();
+        form->ShowAtStart();
+        if (peer->visible) form->onActivate();
         return *form;
     }
 

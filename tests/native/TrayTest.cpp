@@ -148,6 +148,53 @@ TEST_F(TrayTest, TickingStartInTrayDuringARunSendsTheWindowThereOnce) {
     EXPECT_FALSE(f.inTray());
 }
 
+// Hiding a window that is on screen waits for the window system (2 s a window under Wine without
+// a window manager), and no line is read meanwhile: the first press after a start in the tray
+// waited a second or more. Started in the tray, neither window is ever shown or hidden, and the
+// first lines run no window call at all; the showing's steps run all the same, once.
+TEST_F(TrayTest, StartedInTheTrayNeitherWindowIsShownNorHidden) {
+    SetSettings("[Common]\nStartInTray=1\nisMode=0\n");
+    // OK on row 5, "Мои документы"
+    fake.files.contents["C:\\Kivra\\LIRCAC.LST"] = " Команда WinLIRC\r\n\r\n\r\n\r\n\r\nOK\r\n";
+    fake.files.contents["C:\\Kivra\\LIRCHT.LST"] = "";
+    TForm1& f = StartUp();
+    EXPECT_TRUE(f.inTray());
+    EXPECT_EQ(f.N1->caption, "Развернуть");
+    EXPECT_FALSE(peer->visible);
+    EXPECT_EQ(IndexOf("FormShow(Form1,"), -1);
+    EXPECT_EQ(IndexOf("ShowWindow(8192,"), -1);
+    EXPECT_EQ(Calls("connect(").size(), 1u) << "the first connection attempt is made without a showing";
+    EXPECT_EQ(f.sComboBox1.items().front(), "Папка со скинами...");
+
+    fake.network.last->completeConnect();
+    for (const char* button : {"UNBOUND", "OK"}) {
+        fake.log.clear();
+        fake.clock.now += 1000;  // a second apart, beyond the minimum gap
+        fake.network.last->deliver(std::string("0 00 ") + button + " R\n");
+        EXPECT_EQ(IndexOf("FormShow("), -1) << button;
+        EXPECT_EQ(IndexOf("ShowWindow("), -1) << button;
+    }
+    EXPECT_EQ(fake.probe.counts["dispatch"], 1u) << "OK ran its row";
+
+    fake.log.clear();
+    f.GoToTray(false);
+    f.onActivate();
+    EXPECT_EQ(fake.log, (std::vector<std::string>{"FormShow(Form1,9)", "ShowWindow(8192,9)", "RegisterApplicationRestart()"}))
+        << "restored: shown once, no second connection attempt, no second start-in-tray step";
+    EXPECT_FALSE(f.inTray());
+}
+
+// The first connection attempt waits neither for the window to appear nor for its taskbar button.
+TEST_F(TrayTest, AStartOutsideTheTrayConnectsThenShowsTheWindowAndItsTaskbarButton) {
+    StartUp();
+    const int connect = IndexOf("connect(");
+    const int window = IndexOf("FormShow(Form1,1)");
+    ASSERT_GE(connect, 0);
+    EXPECT_LT(connect, window);
+    EXPECT_LT(window, IndexOf("ShowWindow(8192,4)"));
+    EXPECT_EQ(IndexOf("FormShow(Form1,0)"), -1);
+}
+
 // Showing a window activates it before the toolkit reports the showing: the activation waits
 // for the skin box and the first connection attempt.
 TEST_F(TrayTest, ActivationBeforeTheShowingIsHeldUntilItIsHandled) {

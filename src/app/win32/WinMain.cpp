@@ -1,6 +1,5 @@
 // The program's entry: one instance only, then the start-up and the message loop.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <exception>
 
@@ -45,31 +44,32 @@ void AcceptFromLesserPrivilege(HWND window, UINT message) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR arguments, int) {
+    // The benchmark's marks: "start", then "step-..." at the end of each step of start-up.
+    kivra::win32::Win32Probe probe;
+    probe.mark("start");
+
     // Before any DLL outside the known ones is loaded: none may come from the program's folder.
     kivra::win32::RestrictLibrarySearch();
+    probe.mark("step-library-search");
 
     // A start that is not the session's one instance has shown the running one: it ends here,
     // before anything is created, read or written.
     if (!kivra::win32::TakeTheSession()) return 0;
+    probe.mark("step-one-instance");
 
-    kivra::win32::Win32Probe probe;
-    probe.mark("start");
-
-    // COM for the folder chooser and the audio endpoint, entered before the services that use
-    // it and left after them.
+    // COM for the folder chooser, the shell's verbs and the audio endpoint: made before the
+    // services that use it, so that it is left after them; entered after the first connection
+    // attempt (below).
     kivra::win32::ComApartment com;
-    com.ensure();
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES |
-                                                       ICC_HOTKEY_CLASS | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES |
-                                                       ICC_UPDOWN_CLASS};
-    kivra::win32::late::InitCommonControlsEx(&controls);
 
     namespace ui32 = kivra::ui::win32;
     kivra::win32::Win32Platform services(probe);
     kivra::Platform& platform = services.platform();
     ui32::SetErrorReporter([&platform](const std::string& message) { kivra::ShowErrorReport(platform, message); });
+    probe.mark("step-services");
 
     const HWND applicationWindow = ui32::CreateApplicationWindow("Kivra");
+    probe.mark("step-taskbar-window");
     int exitCode = 0;
     {
         kivra::win32::VolumeDisplayWindow volumeDisplay;  // outlives the main window that uses it
@@ -80,18 +80,37 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR arguments, int) {
         mainForm.restartInTray =
             arguments && lstrcmpiW(arguments, kivra::win32::Wide(kivra::kRestartInTrayArgument).c_str()) == 0;
         mainForm.comeForwardMessage = RegisterWindowMessageW(kivra::win32::Wide(kivra::kComeForwardMessageName).c_str());
-        ui32::Realize(mainForm, applicationWindow, ui32::FormRole::Main);
+        probe.mark("step-main-window-object");
+        // The window alone: the tray icon and the link need it, not its fifty controls, which
+        // are made after the first connection attempt.
+        ui32::RealizeWindow(mainForm, applicationWindow, ui32::FormRole::Main);
         AcceptFromLesserPrivilege(reinterpret_cast<HWND>(mainForm.handle()), mainForm.comeForwardMessage);
+        probe.mark("step-main-window");
         RunReported(platform, [&] { mainForm.FormCreate(); });
 
-        // The first showing runs FormShow, with the first connection attempt; the activation
-        // that follows runs FormActivate. The about window, hidden until asked for, is made
-        // after it: the link comes up some 20 ms sooner under Wine.
-        RunReported(platform, [&] { mainForm.show(SW_SHOWNORMAL); });
+        // The first showing runs FormShow, with the first connection attempt, then makes the
+        // controls and shows the window (started in the tray, the same steps run without a
+        // showing); the activation that follows runs FormActivate.
+        RunReported(platform, [&] { mainForm.ShowAtStart(); });
+
+        // --- After the first connection attempt ----------------------------------------------
+        // The tray icon, the link and the window are up. Start-up work that none of them needs
+        // belongs here, not before them: it still runs before the message loop takes the first
+        // line from WinLIRC, so no press waits for it. What a press needs is prepared here too,
+        // never on the press itself, where a first-time preparation that blocks would hold up
+        // the key.
+        // Started in the tray, the controls are made here: the window is shown later by a
+        // double-click on the icon, or directly by a second start.
+        ui32::RealizeControls(mainForm);
+        probe.mark("step-main-window-controls");
+        com.ensure();
+        probe.mark("step-com");
+        // The about window, hidden until asked for.
         kivra::TForm2 aboutForm;
         ui32::Realize(aboutForm, applicationWindow, ui32::FormRole::Secondary);
         aboutForm.FormCreate();
         mainForm.setAboutWindow(aboutForm);
+        probe.mark("step-about-window");
         exitCode = ui32::RunMessageLoop([&probe](const MSG& message) { probe.observe(message); });
         // Leaving this scope releases the about window, then the main window's remaining
         // parts: the WinLIRC link, the menu command table and the menu painter.

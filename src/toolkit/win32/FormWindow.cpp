@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/win32/MessageBoundary.h"
+#include "platform/win32/SystemLibraries.h"
 #include "platform/win32/WideText.h"
 #include "toolkit/win32/ButtonPeers.h"
 #include "toolkit/win32/Dialogs.h"
@@ -20,8 +21,6 @@ using kivra::win32::Wide;
 
 namespace {
 
-// Posted by the first show: the form's first activation is handled after its onShow.
-constexpr UINT kDeferredActivation = WM_APP + 1;
 #ifndef WM_DPICHANGED
 constexpr UINT WM_DPICHANGED = 0x02E0;
 #endif
@@ -56,8 +55,9 @@ void Attach(FormWindow& form, Control& control, HWND container, Rect at) {
 FormWindow::FormWindow(Form& form, HWND owner, FormRole role)
     : form_(form), role_(role), dpi_(SystemDpi()), guiFont_(CreateMessageFont(dpi_)) {
     RegisterWindowClass(kFormWindowClass, &FormWindow::procedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    // The pages and frames inside are walked by Tab as part of this window.
-    CreateWindowExW(WS_EX_CONTROLPARENT, kFormWindowClass, Wide(form.title()).c_str(), FormWindowStyle(form.style()), 0, 0,
+    // The pages and frames inside are walked by Tab as part of this window. The title comes
+    // with the controls (sync).
+    CreateWindowExW(WS_EX_CONTROLPARENT, kFormWindowClass, L"", FormWindowStyle(form.style()), 0, 0,
                     0, 0, owner, nullptr, GetModuleHandleW(nullptr), this);
     if (!window_) return;
     const int actual = WindowDpi(window_);
@@ -125,8 +125,29 @@ FormWindow::~FormWindow() {
     DestroyWindow(window);
 }
 
+namespace {
+
+// comctl32's classes, registered once, before the first control is made: loading comctl32 is
+// one of the larger steps of start-up, and nothing before the controls needs it.
+void RegisterCommonControls() {
+    static const bool registered = [] {
+        const INITCOMMONCONTROLSEX controls{sizeof controls,
+                                            ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES |
+                                                ICC_HOTKEY_CLASS | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES |
+                                                ICC_UPDOWN_CLASS};
+        return kivra::win32::late::InitCommonControlsEx(&controls) != FALSE;
+    }();
+    (void)registered;
+}
+
+}  // namespace
+
 void FormWindow::realizeControls() {
+    if (controlsRealized_) return;
+    controlsRealized_ = true;
+    RegisterCommonControls();
     realizeChildren(form_, window_, POINT{0, 0});
+    sync();
 }
 
 void FormWindow::realizeChildren(Control& parent, HWND container, POINT logicalOffset) {
@@ -245,10 +266,14 @@ ChildPeer* FormWindow::peerOf(HWND window) const {
 
 void FormWindow::sync() {
     if (!window_) return;
-    std::wstring title = Wide(form_.title());
-    wchar_t shown[512] = {};
-    GetWindowTextW(window_, shown, 512);
-    if (title != shown) SetWindowTextW(window_, title.c_str());
+    // The title comes with the controls: whoever finds the window by its title (a second start
+    // of the program, a tool) finds it whole.
+    if (controlsRealized_) {
+        std::wstring title = Wide(form_.title());
+        wchar_t shown[512] = {};
+        GetWindowTextW(window_, shown, 512);
+        if (title != shown) SetWindowTextW(window_, title.c_str());
+    }
     if (!SameScheme(applied_, form_.colorScheme())) applyScheme();
 }
 
@@ -282,14 +307,8 @@ void FormWindow::paintBackground(HWND container, HDC dc) {
 
 void FormWindow::show(int showCommand) {
     if (!window_) return;
-    const bool first = !form_.shown() && showCommand != SW_HIDE;
-    deferActivation_ = first;
+    if (showCommand != SW_HIDE) realizeControls();  // a window never appears without its controls
     ShowWindow(window_, showCommand);
-    deferActivation_ = false;
-    if (first && activationDeferred_) {
-        activationDeferred_ = false;
-        PostMessageW(window_, kDeferredActivation, 0, 0);
-    }
 }
 
 void FormWindow::close() {
@@ -359,24 +378,14 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (role_ == FormRole::Main) PostQuitMessage(0);
             return 0;
         case WM_ACTIVATE:
-            if (LOWORD(wParam) != WA_INACTIVE && ready_) {
-                if (deferActivation_)
-                    activationDeferred_ = true;
-                else
-                    Guarded([&] {
-                        if (form_.onActivate) form_.onActivate();
-                    });
-            }
+            if (LOWORD(wParam) != WA_INACTIVE && ready_)
+                Guarded([&] {
+                    if (form_.onActivate) form_.onActivate();
+                });
             return DefWindowProcW(window_, message, wParam, lParam);
         case WM_DPICHANGED:
             // The window moved to a monitor of another DPI (or the user changed the scale).
             applyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
-            return 0;
-        case kDeferredActivation:
-            if (GetActiveWindow() == window_)
-                Guarded([&] {
-                    if (form_.onActivate) form_.onActivate();
-                });
             return 0;
         default: break;
     }

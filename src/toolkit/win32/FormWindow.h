@@ -32,7 +32,8 @@ public:
     void post(unsigned message) override;
     HWND window() const { return window_; }
 
-    // Creation, in this order, by Realize.
+    // Creation, by Realize: the components, then the controls. The controls may come later
+    // (RealizeWindow), at the latest at the first showing; the first call makes them.
     void realizeControls();
     void hookComponents();
 
@@ -84,8 +85,7 @@ private:
     FormRole role_;
     HWND window_ = nullptr;
     bool ready_ = false;            // creation is over: messages may reach the form's handlers
-    bool deferActivation_ = false;  // inside the first show: activation waits until onShow has run
-    bool activationDeferred_ = false;
+    bool controlsRealized_ = false;
     std::unordered_map<HWND, ChildPeer*> peers_;
     std::optional<ColorScheme> applied_;
     UniqueGdiObject faceBrush_;

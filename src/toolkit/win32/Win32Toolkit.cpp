@@ -73,13 +73,21 @@ void SetErrorReporter(std::function<void(const std::string&)> reporter) {
     kivra::win32::SetFailureReporter(std::move(reporter));
 }
 
-void Realize(Form& form, HWND owner, FormRole role) {
+void RealizeWindow(Form& form, HWND owner, FormRole role) {
     auto peer = std::make_unique<FormWindow>(form, owner, role);
     FormWindow& window = *peer;
     form.attachPeer(std::move(peer));
     if (role == FormRole::Main) MainFormWindow() = window.window();
-    window.realizeControls();
     window.hookComponents();
+}
+
+void RealizeControls(Form& form) {
+    if (auto* window = dynamic_cast<FormWindow*>(form.peer())) window->realizeControls();
+}
+
+void Realize(Form& form, HWND owner, FormRole role) {
+    RealizeWindow(form, owner, role);
+    RealizeControls(form);
 }
 
 HWND CreateApplicationWindow(const std::string& title) {
@@ -91,7 +99,6 @@ HWND CreateApplicationWindow(const std::string& title) {
                                   WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
                                   (work.left + work.right) / 2, (work.top + work.bottom) / 2, 0, 0, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
-    if (window) ShowWindow(window, SW_SHOWNOACTIVATE);
     return window;
 }
 

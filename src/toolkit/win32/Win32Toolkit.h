@@ -28,8 +28,15 @@ void SetErrorReporter(std::function<void(const std::string&)> reporter);
 // so that the first showing runs onShow.
 void Realize(Form& form, HWND owner, FormRole role = FormRole::Main);
 
-// The application's taskbar window: visible but without size or content. It carries the
-// taskbar button and owns the main form; hiding it (SW_HIDE) removes the button, SW_RESTORE
+// Realize in two halves, for a form whose window is needed before its controls are: the window
+// and the components first, the controls later, by RealizeControls or at the latest by the
+// first showing. The controls then take the state the form's handlers gave them meanwhile.
+void RealizeWindow(Form& form, HWND owner, FormRole role = FormRole::Main);
+void RealizeControls(Form& form);
+
+// The application's taskbar window: without size or content, created hidden; the start shows
+// it (SW_SHOWNOACTIVATE) with the main form unless the program starts in the tray. It carries
+// the taskbar button and owns the main form; hiding it (SW_HIDE) removes the button, SW_RESTORE
 // brings it back. WM_SYSCOMMAND sent to it (SC_SCREENSAVE, SC_MONITORPOWER) takes the default
 // course. It lives until the process ends.
 HWND CreateApplicationWindow(const std::string& title);
