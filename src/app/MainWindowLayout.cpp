@@ -41,6 +41,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       // Page "Kivra menu"
       sButton4("sButton4", &sTabSheet2, {8, 8, 160, 26}, "Загрузить из файла"),
       menuTreeLabel("sLabel3", &sTabSheet2, {8, 42, 200, 16}, "Kivra меню"),
+      menuFileLabel("menuFileLabel", &sTabSheet2, {176, 14, 337, 16}, ""),
       sTreeView1("sTreeView1", &sTabSheet2, {8, 60, 505, 300}),
       fontSizeLabel("sLabel4", &sTabSheet2, {300, 13, 100, 16}, "Размер шрифта"),
       sSpinEdit4("sSpinEdit4", &sTabSheet2, {405, 10, 60, 22}, 8, 48, 1, 32),
@@ -66,6 +67,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       sCheckBox7("sCheckBox7", &sTabSheet3, {12, 286, 170, 20}, "Использовать скины", true),
       sComboBox1("sComboBox1", &sTabSheet3, {190, 284, 266, 24}),
       sCheckBox8("sCheckBox8", &sTabSheet3, {12, 318, 480, 20}, "Показывать громкость на экране", true),
+      sCheckBox9("sCheckBox9", &sTabSheet3, {12, 342, 480, 20}, "Спрашивать перед выключением", true),
       // Beside and below the tabs
       sSpeedButton1("sSpeedButton1", this, BigButton(0), "Активен", ui::ControlKind::SpeedButton),
       sSpeedButton2("sSpeedButton2", this, BigButton(1), "Помощь", ui::ControlKind::SpeedButton),
@@ -127,7 +129,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
     Timer1.setInterval(5000);
 
     popupMenus = {&PopupMenu1, &PopupMenu2, &PopupMenu3};
-    timers = {&Timer1, &volumeDisplay_.timer(), &wake_.timer()};
+    timers = {&Timer1, &volumeDisplay_.timer(), &wake_.timer(), &powerCountdown_.timer()};
     openDialogs = {&sOpenDialog1, &sOpenDialog2};
     folderDialogs = {&skinFolderDialog};
 
@@ -162,6 +164,13 @@ void TForm1::WireHandlers() {
     sCheckBox5.onClick = [this] { sCheckBox5Click(); };
     sCheckBox7.onClick = [this] { sCheckBox7Click(); };
     sCheckBox8.onClick = [this] { sCheckBox8Click(); };
+    sCheckBox9.onClick = [this] { sCheckBox9Click(); };
+    // A power command waits for the countdown, which any remote button cancels.
+    utils_.confirmPowerCommand = [this](int powerType, std::function<void()> run) {
+        powerCountdown_.Start(powerType, std::move(run), colorScheme());
+    };
+    reception_.takeButton = [this](bool repeat) { return powerCountdown_.TakeButton(repeat); };
+    powerCountdown_.onCancelled = [this] { sStatusBar1.setPanel(1, kPowerCancelledText); };
     utils_.onVolumeSet = [this](std::uint16_t level) { volumeDisplay_.LevelSet(level, colorScheme()); };
     sSpinEdit1.onChange = [this] { sSpinEdit1Change(); };
     sSpinEdit2.onChange = [this] { sSpinEdit2Change(); };

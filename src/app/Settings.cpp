@@ -102,6 +102,7 @@ void TForm1::LoadConfiguration() {
         }
     });
     apply([&] { sCheckBox8.setChecked(read.boolean(kInterface, "VolumeOSD", true)); });
+    apply([&] { sCheckBox9.setChecked(read.boolean(kInterface, "ConfirmShutdown", true)); });
 }
 
 void TForm1::SaveConfiguration() {
@@ -123,11 +124,14 @@ void TForm1::SaveConfiguration() {
     write.text(kInterface, "SkinPath", skins_.directory());
     write.text(kInterface, "Skin", skins_.name());
     write.boolean(kInterface, "VolumeOSD", sCheckBox8.checked());
+    write.boolean(kInterface, "ConfirmShutdown", sCheckBox9.checked());
 }
 
 // The autostart value follows the check box, also when the settings set it at start-up.
 void TForm1::sCheckBox3Click() { utils_.ApplyAutostart(sCheckBox3.checked()); }
 
 void TForm1::sCheckBox8Click() { volumeDisplay_.setEnabled(sCheckBox8.checked()); }
+
+void TForm1::sCheckBox9Click() { powerCountdown_.setEnabled(sCheckBox9.checked()); }
 
 }  // namespace kivra

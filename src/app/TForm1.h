@@ -13,6 +13,7 @@
 
 #include "actions/CommandParser.h"
 #include "actions/KivraUtils.h"
+#include "app/PowerCountdown.h"
 #include "app/SkinEngine.h"
 #include "app/Version.h"
 #include "app/VolumeDisplay.h"
@@ -33,6 +34,8 @@ class TForm2;
 // The main window's title, which is also the key of the single-instance rule.
 inline constexpr char kMainWindowTitle[] = "Kivra " KIVRA_VERSION_TEXT;
 inline constexpr char kQuitWithoutSavingQuestion[] = "Не удалось сохранить настройки. Выйти без сохранения?";
+inline constexpr char kSaveBindingsQuestion[] = "Сохранить изменения привязок?";
+inline constexpr char kMenuFileMissing[] = " (файл не найден)";
 inline constexpr char kTrayTip[] = "Kivra v" KIVRA_VERSION_TEXT;
 inline constexpr unsigned kTrayIconId = 1;
 inline constexpr unsigned kTrayCallbackMessage = 1147;  // WM_USER + 123
@@ -105,6 +108,7 @@ public:
     void sCheckBox5Click();
     void sCheckBox7Click();
     void sCheckBox8Click();  // "Показывать громкость на экране"
+    void sCheckBox9Click();  // "Спрашивать перед выключением"
     void sSpinEdit1Change();
     void sSpinEdit2Change();
     void sSpinEdit3Change();
@@ -128,6 +132,9 @@ public:
     SignalReception& reception() { return reception_; }
     RemoteMenu& remoteMenu() { return remoteMenu_; }
     VolumeDisplay& volumeDisplay() { return volumeDisplay_; }
+    PowerCountdown& powerCountdown() { return powerCountdown_; }
+    // The binding table differs from what was last loaded or saved.
+    bool BindingsUnsaved() const;
 
     // --- Controls, by their names ------------------------------------------------------------
     ui::PageControl sPageControl1;
@@ -145,6 +152,7 @@ public:
     // Page "Kivra menu"
     ui::Button sButton4;
     ui::Label menuTreeLabel;
+    ui::Label menuFileLabel;  // the full path of the menu file in use
     ui::TreeView sTreeView1;
     ui::Label fontSizeLabel;
     ui::SpinEdit sSpinEdit4;
@@ -169,6 +177,7 @@ public:
     ui::CheckBox sCheckBox7;
     ui::ComboBox sComboBox1;
     ui::CheckBox sCheckBox8;
+    ui::CheckBox sCheckBox9;
 
     // Beside and below the tabs
     ui::Button sSpeedButton1;
@@ -214,6 +223,10 @@ private:
     void ReportLinkFailure(const std::string& message);
     void SaveSettingsSilently();  // a refused write goes unreported
     bool HoldPowerCommand();      // true: a power command is not run now
+    void SaveBindings();          // the binding files, then the table counts as saved
+    bool AskToSaveBindings();     // on closing with unsaved bindings; false keeps the window open
+    void SaveBindingsSilently();  // a refused write goes unreported
+    void ShowMenuFile(const std::string& fileName);
 
     Platform& platform_;
     KivraUtils utils_;
@@ -224,6 +237,8 @@ private:
     RemoteMenu remoteMenu_;
     VolumeDisplay volumeDisplay_;
     WakeRecovery wake_;
+    PowerCountdown powerCountdown_;
+    std::string savedBindings_;  // BindingFilesText of the last load or save
 
     bool activeFlag_ = false;        // read from the settings; false until then
     bool inTray_ = false;

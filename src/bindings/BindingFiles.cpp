@@ -81,6 +81,18 @@ void Write(Files& files, const std::string& path, const std::string& bytes) {
     throw KivraError("Stream write error");
 }
 
+std::string ButtonsText(const ui::Grid& grid) {
+    std::string buttons;
+    for (int row = 0; row < kBindingRows; ++row) buttons += FileLine(grid.cell(row, 1));
+    return buttons;
+}
+
+std::string KeyTextsText(const ui::Grid& grid) {
+    std::string keyTexts;
+    for (int row = kFirstUserKeyRow; row < kBindingRows; ++row) keyTexts += FileLine(grid.cell(row, 0));
+    return keyTexts;
+}
+
 }  // namespace
 
 void LoadBindingFiles(Files& files, ui::Grid& grid) {
@@ -105,11 +117,11 @@ void LoadBindingFiles(Files& files, ui::Grid& grid) {
     }
 }
 
+std::string BindingFilesText(const ui::Grid& grid) { return ButtonsText(grid) + KeyTextsText(grid); }
+
 void SaveBindingFiles(Files& files, const ui::Grid& grid) {
-    std::string buttons;
-    for (int row = 0; row < kBindingRows; ++row) buttons += FileLine(grid.cell(row, 1));
-    std::string keyTexts;
-    for (int row = kFirstUserKeyRow; row < kBindingRows; ++row) keyTexts += FileLine(grid.cell(row, 0));
+    const std::string buttons = ButtonsText(grid);
+    const std::string keyTexts = KeyTextsText(grid);
 
     // LIRCHT.LST is written only after LIRCAC.LST has been.
     const std::string folder = FilePlaces(files).bindingsFolderToWrite();

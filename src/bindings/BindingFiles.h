@@ -3,6 +3,8 @@
 // executable when that folder can be written).
 #pragma once
 
+#include <string>
+
 #include "platform/Platform.h"
 #include "toolkit/Controls.h"
 
@@ -14,5 +16,8 @@ void LoadBindingFiles(Files& files, ui::Grid& grid);
 // "Cannot create file "%s". %s" or "Stream write error"; LIRCHT.LST is not written when
 // LIRCAC.LST fails.
 void SaveBindingFiles(Files& files, const ui::Grid& grid);
+// What a save would write, both files' bytes one after the other: unlike the text of the last
+// load or save, it says the table holds changes not saved yet.
+std::string BindingFilesText(const ui::Grid& grid);
 
 }  // namespace kivra

@@ -1,6 +1,7 @@
 #include "link/SignalReception.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "platform/TextCodec.h"
@@ -37,6 +38,13 @@ bool CarriesButton(const std::string& line) {
     if (std::count(line.begin(), line.end(), ' ') < 3) return false;
     // Capturing an empty name in setup mode would silently erase the selected row's binding.
     return !ParseSignal(line).button.empty();
+}
+
+// Any hex digit other than 0 makes a repeat; a field that is no number counts as a new press.
+bool IsRepeat(const Signal& signal) {
+    return std::any_of(signal.repeat.begin(), signal.repeat.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c)) && c != '0';
+    });
 }
 
 bool GapPassed(std::uint32_t now, std::uint32_t last, std::int32_t gap) {
@@ -113,12 +121,16 @@ void SignalReception::handleLine(const std::string& line) {
     if (context_.showLastCommand)
         context_.showLastCommand("Последняя команда: " + signal.remote + "->" + signal.button);
 
+    if (takeButton && takeButton(IsRepeat(signal))) return;
+
     if (context_.setupMode && context_.setupMode()) {
         if (context_.assignButton) context_.assignButton(signal.button);
         return;
     }
-    if (context_.lightAlloyGate && context_.lightAlloyGate() && platform_.windows.classExists(kLightAlloyClass))
+    if (context_.lightAlloyGate && context_.lightAlloyGate() && platform_.windows.classExists(kLightAlloyClass)) {
+        if (context_.showLastCommand) context_.showLastCommand(kLightAlloyDroppedText);
         return;
+    }
 
     if (GapPassed(platform_.clock.tickCount(), lastSignalTime, minimumGap) && context_.processCommands) {
         platform_.probe.mark("dispatch");

@@ -17,6 +17,12 @@ struct Signal {
     std::string code, repeat, button, remote;
 };
 
+// Shown in the last command panel when a press is dropped because Light Alloy runs.
+inline constexpr char kLightAlloyDroppedText[] = "Light Alloy запущен: команда не выполнена";
+
+// The repeat field (hex) is not zero: the line is a held button's repeat, not a new press.
+bool IsRepeat(const Signal& signal);
+
 // The four blank-separated fields; the remote name loses its last character (the line end).
 Signal ParseSignal(const std::string& line);
 // A line carries a button only when it holds at least three blanks and its button name is not
@@ -66,6 +72,9 @@ public:
     // Posts a message that comes back as drainRequested(), so that whichever message loop runs
     // next, a modal one included, handles the lines still waiting.
     std::function<void()> requestDrain;
+    // Asked first with every button, in setup mode too; true takes the button, which then does
+    // nothing else (the power countdown's cancel). repeat: see IsRepeat.
+    std::function<bool(bool repeat)> takeButton;
     std::int32_t minimumGap = 100;      // ms, written by sSpinEdit2Change
     std::uint32_t lastSignalTime = 0;   // tick count at the end of the last timed signal
 

@@ -68,6 +68,9 @@ public:
     virtual void errorBox(const std::string& title, const std::string& text) = 0;
     // A message box with a question icon and the buttons Yes and No; true for Yes.
     virtual bool askYesNo(const std::string& title, const std::string& text) = 0;
+    // The same with the buttons Yes, No and Cancel; closing the box is Cancel.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer askYesNoCancel(const std::string& title, const std::string& text) = 0;
 };
 
 // ShellExecute and the special folders.

@@ -60,6 +60,7 @@ ACTIVE, INACTIVE = "Активен", "Не активен"
 SETUP_MODE = "Режим настройки"
 SAVE_BINDINGS = "Сохранить настройки"
 LIGHT_ALLOY_GATE = "Не обрабатывать команды при запущенном Light Alloy"
+LIGHT_ALLOY_DROPPED = "Light Alloy запущен: команда не выполнена"
 RETRY_OPTION = "При потере сервера пытаться соединиться с периодом"
 
 # The settings every test starts from unless it says otherwise: not in setup mode, retrying

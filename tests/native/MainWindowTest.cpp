@@ -401,8 +401,10 @@ TEST_F(MainWindowTest, ReceivedSignalRunsItsRowOutsideSetupMode) {
     EXPECT_EQ(Calls("keybd_event(9,"), (std::vector<std::string>{"keybd_event(9,69,1)", "keybd_event(9,69,3)"}));
 }
 
-// Row 14 keeps the settings before it powers off; a save that fails powers nothing off.
+// Row 14 keeps the settings before it powers off; a save that fails powers nothing off. Here
+// without the countdown, which runs the same command at its end.
 TEST_F(MainWindowTest, PowerOffRowSavesFirst) {
+    SetSettings("[Interface]\nConfirmShutdown=0\n");
     TForm1& f = StartUp();
     f.StringGrid1.setCell(14, 1, "POWER");
     f.ProcessCommands("POWER");
@@ -413,6 +415,7 @@ TEST_F(MainWindowTest, PowerOffRowSavesFirst) {
 }
 
 TEST_F(MainWindowTest, PowerOffRowWithAFailingSaveDoesNotPowerOff) {
+    SetSettings("[Interface]\nConfirmShutdown=0\n");
     TForm1& f = StartUp();
     f.StringGrid1.setCell(14, 1, "POWER");
     fake.profile.readOnlyFiles.insert("Kivra.ini");

@@ -55,8 +55,9 @@ TEST_F(SettingsTest, FirstSaveWritesEveryKeyInOrder) {
               "[Interface]\r\n"
               "SkinPath=\r\n"
               "Skin=Classic\r\n"
-              "VolumeOSD=1\r\n");
-    EXPECT_EQ(Calls("WritePrivateProfileString(Kivra.ini,").size(), 17u);
+              "VolumeOSD=1\r\n"
+              "ConfirmShutdown=1\r\n");
+    EXPECT_EQ(Calls("WritePrivateProfileString(Kivra.ini,").size(), 18u);
 }
 
 TEST_F(SettingsTest, IntegersAreDecodedAndClampedThroughTheirFields) {
@@ -227,7 +228,7 @@ TEST_F(SettingsTest, SettingsLiveInThePerUserFolderAndAreTakenOverOnce) {
     EXPECT_EQ(fake.files.contents[userSettings], "[Common]\r\nisMode=0\r\n");
     form->close();
     const std::vector<std::string> writes = Calls("WritePrivateProfileString(");
-    ASSERT_EQ(writes.size(), 17u);
+    ASSERT_EQ(writes.size(), 18u);
     for (const std::string& write : writes)
         EXPECT_EQ(write.rfind("WritePrivateProfileString(" + userSettings + ",", 0), 0u) << write;
     EXPECT_EQ(fake.files.contents["C:\\Windows\\Kivra.ini"], "[Common]\r\nisMode=0\r\n") << "the old file stays";
@@ -246,7 +247,7 @@ TEST_F(SettingsTest, SessionEndSavesSilentlyAndRemovesTheTrayIcon) {
         EXPECT_TRUE(Calls("WritePrivateProfileString").empty()) << "the session goes on: nothing happens";
 
         EXPECT_TRUE(form->HandleMessage(kWmEndSession, 1, 0));
-        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 17u);
+        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 18u);
         if (!refused) {
             EXPECT_NE(Settings().find("SleepIfLightAlloy=0"), std::string::npos);
         }
@@ -257,7 +258,7 @@ TEST_F(SettingsTest, SessionEndSavesSilentlyAndRemovesTheTrayIcon) {
         form->close();  // Windows may still close the window: no second save, no box
         EXPECT_TRUE(peer->destroyed);
         EXPECT_TRUE(fake.windows.errorBoxes.empty());
-        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 17u);
+        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 18u);
         fake.profile.readOnlyFiles.clear();
     }
 }
@@ -266,7 +267,7 @@ TEST_F(SettingsTest, CloseSavesAndRemovesTheTrayIcon) {
     StartUp();
     form->sSpeedButton4.click();
     EXPECT_TRUE(peer->destroyed);
-    EXPECT_EQ(Calls("WritePrivateProfileString").size(), 17u);
+    EXPECT_EQ(Calls("WritePrivateProfileString").size(), 18u);
     EXPECT_LT(IndexOf("WritePrivateProfileString"), IndexOf("Shell_NotifyIcon(NIM_DELETE"));
     EXPECT_EQ(Calls("Shell_NotifyIcon(NIM_DELETE").front(), "Shell_NotifyIcon(NIM_DELETE,4096,1)");
     EXPECT_TRUE(Calls("WriteFile").empty()) << "the binding files are written only by their button";

@@ -162,8 +162,8 @@ TEST_F(VolumeDisplayTest, SettingIsWrittenAfterTheOtherKeysAndSurvivesARestart) 
     ASSERT_TRUE(f.FormClose());
     const std::string saved = Settings();
     EXPECT_NE(saved.find("[Interface]\r\nSkinPath=\r\nSkin=Marine\r\nVolumeOSD=0\r\n"), std::string::npos) << saved;
-    EXPECT_EQ(saved.size() - saved.rfind("VolumeOSD=0\r\n"), std::string("VolumeOSD=0\r\n").size())
-        << "the last key of the file";
+    const std::string tail = "VolumeOSD=0\r\nConfirmShutdown=1\r\n";
+    EXPECT_EQ(saved.size() - saved.rfind(tail), tail.size()) << "after the other keys, before the later ones";
 
     testing::TestMainWindow restarted;
     restarted.SetSettings(saved);

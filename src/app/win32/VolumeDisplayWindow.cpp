@@ -12,7 +12,6 @@ namespace kivra::win32 {
 namespace {
 
 // Sizes in pixels at 96 DPI: a line of text readable from a sofa above a bar as wide as it.
-constexpr int kWidth = 460;
 constexpr int kPadding = 18;
 constexpr int kTextHeight = 48;
 constexpr int kFontHeight = 36;
@@ -20,6 +19,8 @@ constexpr int kGap = 10;
 constexpr int kBarHeight = 26;
 constexpr int kBorder = 2;
 constexpr int kHeight = kPadding + kTextHeight + kGap + kBarHeight + kPadding;
+constexpr int kHintHeight = 30;  // the smaller line under the bar, when there is one
+constexpr int kHintFontHeight = 22;
 constexpr BYTE kOpacity = 215;  // of 255
 
 constexpr DWORD kExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT | WS_EX_LAYERED;
@@ -52,8 +53,8 @@ VolumeDisplayWindow::~VolumeDisplayWindow() {
 }
 
 bool VolumeDisplayWindow::create() {
-    ui::win32::RegisterWindowClass(kClassName, Procedure, nullptr);
-    window_ = CreateWindowExW(kExStyle, kClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+    ui::win32::RegisterWindowClass(className_, Procedure, nullptr);
+    window_ = CreateWindowExW(kExStyle, className_, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                               GetModuleHandleW(nullptr), this);
     if (!window_) return false;
     // A layered window stays invisible until its opacity is set; where that is refused, a plain
@@ -66,7 +67,10 @@ bool VolumeDisplayWindow::create() {
 void VolumeDisplayWindow::show(const VolumeView& view) {
     if (!window_ && !create()) return;
     // The text is also the window's title, for screen readers and tools.
-    if (view.text != view_.text) SetWindowTextW(window_, Wide(view.text).c_str());
+    if (view.text != view_.text || view.hint != view_.hint) {
+        const std::string title = view.hint.empty() ? view.text : view.text + " " + view.hint;
+        SetWindowTextW(window_, Wide(title).c_str());
+    }
     view_ = view;
     place();
     // A display already up is repainted once the press has been handled, off its way.
@@ -94,11 +98,13 @@ void VolumeDisplayWindow::place() {
     if (dpi != dpi_ || !font_) {
         dpi_ = dpi;
         font_ = ui::win32::CreateGuiFont(kFontHeight, dpi_, /*bold=*/true);  // scaled by the DPI
+        hintFont_ = ui::win32::CreateGuiFont(kHintFontHeight, dpi_, /*bold=*/false);
     }
     const int workWidth = work.right - work.left;
     const int workHeight = work.bottom - work.top;
-    const int width = std::min(ui::ScalePixels(kWidth, dpi_), workWidth);
-    const int height = std::min(ui::ScalePixels(kHeight, dpi_), workHeight);
+    const int width = std::min(ui::ScalePixels(width_, dpi_), workWidth);
+    const int fullHeight = view_.hint.empty() ? kHeight : kHeight + kHintHeight;
+    const int height = std::min(ui::ScalePixels(fullHeight, dpi_), workHeight);
     const int x = work.left + (workWidth - width) / 2;
     const int y = std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - height - workHeight / 10);
     // Above every other topmost window, the open remote menu included, without activation;
@@ -139,6 +145,15 @@ void VolumeDisplayWindow::paint(HDC target, const RECT& client) const {
     filled.right = track.left + (track.right - track.left) * percent / 100;
     if (filled.right > filled.left) ui::win32::Fill(dc, filled, palette.fill);
     Frame(dc, track, 1, palette.border);
+
+    if (view_.hint.empty()) return;
+    RECT hintArea{scaled(kPadding), track.bottom + scaled(kGap / 2), width - scaled(kPadding),
+                  track.bottom + scaled(kGap / 2 + kHintHeight)};
+    SelectObject(dc, hintFont_ ? hintFont_.get() : GetStockObject(DEFAULT_GUI_FONT));
+    const std::wstring hint = Wide(view_.hint);
+    DrawTextW(dc, hint.c_str(), static_cast<int>(hint.size()), &hintArea,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, previousFont);
 }
 
 LRESULT CALLBACK VolumeDisplayWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

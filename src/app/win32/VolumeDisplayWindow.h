@@ -15,7 +15,13 @@ public:
     // The window class, for tools that look for the display.
     static constexpr const wchar_t* kClassName = L"KivraVolumeDisplay";
 
+    // The power countdown uses a window of its own, wider for its longer lines.
+    static constexpr const wchar_t* kCountdownClassName = L"KivraPowerCountdown";
+
     VolumeDisplayWindow() = default;
+    // className: the window class, so that tools tell the displays apart; width in pixels at
+    // 96 DPI.
+    VolumeDisplayWindow(const wchar_t* className, int width) : className_(className), width_(width) {}
     VolumeDisplayWindow(const VolumeDisplayWindow&) = delete;
     VolumeDisplayWindow& operator=(const VolumeDisplayWindow&) = delete;
     ~VolumeDisplayWindow() override;
@@ -30,10 +36,13 @@ private:
     void place();
     void paint(HDC target, const RECT& client) const;
 
+    const wchar_t* className_ = kClassName;
+    int width_ = 460;
     HWND window_ = nullptr;
     VolumeView view_;
     int dpi_ = 0;
-    UniqueGdiObject font_;  // made for dpi_
+    UniqueGdiObject font_;      // made for dpi_
+    UniqueGdiObject hintFont_;  // made for dpi_
 };
 
 }  // namespace kivra::win32

@@ -60,9 +60,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     int exitCode = 0;
     {
         kivra::win32::VolumeDisplayWindow volumeDisplay;  // outlives the main window that uses it
+        kivra::win32::VolumeDisplayWindow countdownDisplay(kivra::win32::VolumeDisplayWindow::kCountdownClassName, 640);
         kivra::TForm1 mainForm(platform, reinterpret_cast<kivra::WindowHandle>(applicationWindow));
         mainForm.skins().setDirectoryLister(kivra::win32::ListFiles);
         mainForm.volumeDisplay().setSurface(&volumeDisplay);
+        mainForm.powerCountdown().setSurface(&countdownDisplay);
         mainForm.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
         ui32::Realize(mainForm, applicationWindow, ui32::FormRole::Main);
         RunReported(platform, [&] { mainForm.FormCreate(); });

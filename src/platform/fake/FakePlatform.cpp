@@ -94,6 +94,12 @@ bool FakeWindowSystem::askYesNo(const std::string& title, const std::string& tex
     return answerYes;
 }
 
+WindowSystem::Answer FakeWindowSystem::askYesNoCancel(const std::string& title, const std::string& text) {
+    log_.push_back("MessageBox(" + title + "|" + text + "|MB_YESNOCANCEL)");
+    questions.push_back(text);
+    return answer;
+}
+
 void FakeShell::execute(WindowHandle owner, const std::optional<std::string>& verb, const std::string& file,
                         const std::string& parameters, const std::string& directory, int showCommand) {
     log_.push_back("ShellExecute(" + std::to_string(owner) + "," + (verb ? "\"" + *verb + "\"" : "NULL") + "," +

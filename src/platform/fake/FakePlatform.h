@@ -57,6 +57,7 @@ public:
     Point cursorPos() override { return cursor; }
     void errorBox(const std::string& title, const std::string& text) override;
     bool askYesNo(const std::string& title, const std::string& text) override;
+    Answer askYesNoCancel(const std::string& title, const std::string& text) override;
 
     std::set<std::string> classes;                 // classes of existing top-level windows
     std::map<std::string, WindowHandle> titles;    // title -> window (matched ignoring ASCII case)
@@ -66,6 +67,7 @@ public:
     std::function<void()> onErrorBox;              // runs while the box is "open"
     std::vector<std::string> questions;            // yes/no questions asked, in order
     bool answerYes = false;                        // the user's answer to every question
+    Answer answer = Answer::No;                    // the answer to every yes/no/cancel question
 
 private:
     CallLog& log_;

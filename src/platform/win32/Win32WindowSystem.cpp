@@ -64,4 +64,12 @@ bool Win32WindowSystem::askYesNo(const std::string& title, const std::string& te
            IDYES;
 }
 
+WindowSystem::Answer Win32WindowSystem::askYesNoCancel(const std::string& title, const std::string& text) {
+    switch (MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(title).c_str(), MB_ICONQUESTION | MB_YESNOCANCEL)) {
+        case IDYES: return Answer::Yes;
+        case IDNO: return Answer::No;
+        default: return Answer::Cancel;
+    }
+}
+
 }  // namespace kivra::win32

@@ -19,6 +19,7 @@ public:
     Point cursorPos() override;
     void errorBox(const std::string& title, const std::string& text) override;
     bool askYesNo(const std::string& title, const std::string& text) override;
+    Answer askYesNoCancel(const std::string& title, const std::string& text) override;
 };
 
 }  // namespace kivra::win32
