@@ -16,6 +16,7 @@ kivra_need_packages() {
     command -v irxevent >/dev/null || missing+=(lirc-x)
     [ -f /usr/include/X11/Xlib.h ] || missing+=(libx11-dev)
     command -v useradd >/dev/null || missing+=(passwd)  # the end-to-end tests' unprivileged Wine account
+    command -v unzip >/dev/null || missing+=(unzip)  # the release test reads the archive as unzip does
     local need_wine=0
     command -v wine >/dev/null || need_wine=1
     dpkg -s wine32:i386 >/dev/null 2>&1 || need_wine=1

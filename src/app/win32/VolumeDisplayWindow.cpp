@@ -23,6 +23,13 @@ constexpr int kHintHeight = 30;  // the smaller line under the bar, when there i
 constexpr int kHintFontHeight = 22;
 constexpr BYTE kOpacity = 215;  // of 255
 
+// Posted to the window by the keyboard hook: a key was pressed while it showed.
+constexpr UINT kKeyPressed = WM_APP + 1;
+
+// The one window whose keys the low-level hook watches, and the hook.
+HWND g_keyWindow = nullptr;
+HHOOK g_keyHook = nullptr;
+
 constexpr DWORD kExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT | WS_EX_LAYERED;
 
 struct Palette {
@@ -49,7 +56,34 @@ void Frame(HDC dc, RECT rect, int thickness, COLORREF color) {
 }  // namespace
 
 VolumeDisplayWindow::~VolumeDisplayWindow() {
+    watchKeys(false);
     if (window_) DestroyWindow(window_);
+}
+
+// The hook runs only while the window shows, so an idle program watches no keys. The key is
+// only noted here, in the hook, and handled in the window's own message: a hook must return at
+// once.
+void VolumeDisplayWindow::watchKeys(bool on) {
+    if (on && !g_keyHook && onKey && window_) {
+        g_keyHook = SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHook, GetModuleHandleW(nullptr), 0);
+        if (g_keyHook) g_keyWindow = window_;
+    } else if (!on && g_keyHook && g_keyWindow == window_) {
+        UnhookWindowsHookEx(g_keyHook);
+        g_keyHook = nullptr;
+        g_keyWindow = nullptr;
+    }
+}
+
+LRESULT CALLBACK VolumeDisplayWindow::KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && g_keyWindow) {
+        const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+        const bool typedByAProgram = (key->flags & LLKHF_INJECTED) != 0;
+        if (!typedByAProgram && (wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN)) {
+            PostMessageW(g_keyWindow, kKeyPressed, 0, 0);
+            return 1;  // the cancelling key does nothing else
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 bool VolumeDisplayWindow::create() {
@@ -78,9 +112,11 @@ void VolumeDisplayWindow::show(const VolumeView& view) {
         InvalidateRect(window_, nullptr, FALSE);
     else
         ShowWindow(window_, SW_SHOWNOACTIVATE);
+    watchKeys(true);
 }
 
 void VolumeDisplayWindow::hide() {
+    watchKeys(false);
     if (window_) ShowWindow(window_, SW_HIDE);
 }
 
@@ -173,6 +209,9 @@ LRESULT CALLBACK VolumeDisplayWindow::Procedure(HWND window, UINT message, WPARA
             EndPaint(window, &ps);
             return 0;
         }
+        case kKeyPressed:
+            if (self && self->onKey && IsWindowVisible(window)) Guarded([&] { self->onKey(); });
+            return 0;
         case WM_NCDESTROY:
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
             if (self) self->window_ = nullptr;

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "app/VolumeDisplay.h"
 #include "platform/win32/Handles.h"
 
@@ -30,8 +32,15 @@ public:
     void show(const VolumeView& view) override;
     void hide() override;
 
+    // Set: while the window shows, a key pressed on the keyboard is taken from whatever window
+    // has the focus and reported here instead (the countdown's cancel). Keys that programs
+    // type, Kivra's own among them, pass.
+    std::function<void()> onKey;
+
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam);
+    void watchKeys(bool on);
     bool create();
     void place();
     void paint(HDC target, const RECT& client) const;
