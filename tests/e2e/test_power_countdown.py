@@ -76,13 +76,15 @@ class PowerCountdownTest(KivraTestCase):
         menu = self.wine.drive_c("e2e", "power.mnu")
         with open(menu, "w", encoding="cp1251", newline="\r\n") as out:
             out.write("[Sub]\nSubs=1\n[Sub1]\nCaption=Выключить\nCommand=SHUTDOWN\nParameters=POWEROFF\n")
-        self.write_bindings({1: "MENU", 21: "OK"})
+        self.write_bindings({1: "MENU", 21: "OK", 25: "DOWN"}, {25: "Down"})
         self.write_settings(MenuPath=self.wine.windows_path(menu))
         self.start_kivra()
         self.wait_connected()
+        self.start_key_sink()
         self.warm_up()
         self.press("MENU")
         self.wait_for_popup()
+        self.press("DOWN")  # the first item
         pressed = time.monotonic()
         self.press("OK")
         self.wait_for_countdown()

@@ -1,0 +1,167 @@
+"""The pictures in docs/screens, as a user sees Kivra: a Russian Windows (code pages 1251 and
+866), the default port 8765, the sample menu from the release beside Kivra.exe, a remote with
+plausible button names, and each picture cropped to the window it shows. Wine draws the title
+bars itself (there is no window manager on Xvfb), so no black band takes their place.
+
+    python3 scripts/lib/screens.py [OUT_DIR]     # default docs/screens
+"""
+
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import time
+
+SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
+import kivra_e2e  # noqa: E402
+from kivra_e2e import BUILD_DIR, MAIN_TITLE, crlf_lines, wait_until  # noqa: E402
+from winlirc_standin import WinLircStandIn  # noqa: E402
+
+RUSSIAN = {"LANG": "ru_RU.UTF-8", "LC_ALL": "ru_RU.UTF-8"}
+REMOTE = "mceusb"
+# Rows of the table and the names a remote's configuration gives its buttons.
+BUTTONS = {1: "Home", 8: "VolUp", 9: "VolDown", 13: "Clear", 14: "Power", 19: "Blue", 21: "OK", 23: "Back",
+           24: "Play", 25: "Up", 26: "Down", 27: "Left", 28: "Right", 29: "Record"}
+KEYS = {25: "Up", 26: "Down", 27: "Left", 28: "Right", 29: "Ctrl+Alt+F10"}
+HEADER = " Команда WinLIRC"
+
+
+class RussianWine(kivra_e2e.Wine):
+    """A prefix of its own whose every program sees a Russian Windows."""
+
+    def start(self):
+        super().start()
+        self.env.update(RUSSIAN)
+        # Wine paints the title bars and frames itself.
+        self.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Decorated", "/d", "N", "/f"],
+                 log="reg", check=False)
+        return self
+
+
+def port_8765_free():
+    with socket.socket() as probe:
+        try:
+            probe.bind(("127.0.0.1", 8765))
+            return True
+        except OSError:
+            return False
+
+
+class Screens:
+    def __init__(self, out_dir):
+        self.out_dir = out_dir
+        self.wine = RussianWine(prefix=os.path.join(BUILD_DIR, "screens-prefix")).start()
+        self.dir = self.wine.drive_c("Kivra")
+        shutil.rmtree(self.dir, ignore_errors=True)
+        os.makedirs(self.dir)
+        kivra_e2e.clean_settings(self.wine)
+        shutil.copy(self.wine.kivra_exe, os.path.join(self.dir, "Kivra.exe"))
+        shutil.copy(os.path.join(SOURCE_DIR, "release", "Kivra.mnu"), self.dir)
+        ac = [HEADER] + [BUTTONS.get(row, "") for row in range(1, 45)]
+        ht = [KEYS.get(row, "") for row in range(25, 45)]
+        for name, lines in (("LIRCAC.LST", ac), ("LIRCHT.LST", ht)):
+            with open(os.path.join(self.dir, name), "wb") as out:
+                out.write(crlf_lines(lines))
+        settings = self.wine.settings_path()
+        os.makedirs(os.path.dirname(settings), exist_ok=True)
+        port = 8765 if port_8765_free() else kivra_e2e.free_port()
+        with open(settings, "wb") as out:
+            text = "[Common]\r\nisMode=0\r\nTryConnect=1\r\nisSkinned=0\r\n"
+            if port != 8765:
+                print("port 8765 is taken: the settings page shows %d" % port, file=sys.stderr)
+                text += "WinLIRCPort=%d\r\n" % port
+            out.write(text.encode("cp1251"))
+        self.server = WinLircStandIn(port)
+        self.server.start()
+        self.kivra = self.wine.spawn(["wine", os.path.join(self.dir, "Kivra.exe")],
+                                     os.path.join(self.wine.logs, "screens-kivra.log"), cwd=self.dir)
+        wait_until(lambda: self.control("find-title", MAIN_TITLE)[0] == 0, 60, interval=0.3,
+                   message="the main window")
+        assert self.server.wait_for_clients(1, 30), "Kivra did not connect"
+
+    def control(self, *args):
+        return self.wine.win_control(*args)
+
+    def press(self, button):
+        self.server.press(button, REMOTE)
+        wait_until(lambda: REMOTE + "->" + button in self.control("status", MAIN_TITLE)[1], 10, interval=0.2,
+                   message="Kivra to show " + button)
+        time.sleep(0.5)
+
+    def rect_of(self, *command):
+        status, text = self.control(*command)
+        if status != 0:
+            return None
+        fields = text.split("\n")[0].split()
+        return tuple(int(v) for v in fields[-4:])
+
+    def shoot(self, name, rect):
+        left, top, right, bottom = rect
+        left, top = max(left, 0), max(top, 0)
+        path = os.path.join(self.out_dir, name + ".png")
+        subprocess.run(["import", "-display", self.wine.env["DISPLAY"], "-window", "root", "-crop",
+                        "%dx%d+%d+%d" % (right - left, bottom - top, left, top), "+repage", path],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        print(path)
+
+    def run(self):
+        self.control("foreground", MAIN_TITLE)
+        self.press("VolUp")
+        time.sleep(2)  # the volume display goes
+        for page, name in (("Функции", "96-functions"), ("Kivra menu", "96-menu-page"), ("Настройки", "96-settings")):
+            self.control("tab", MAIN_TITLE, page)
+            time.sleep(0.7)
+            self.shoot(name, self.rect_of("rect", MAIN_TITLE))
+
+        self.press("VolUp")
+        self.shoot("volume-display", self.rect_of("rect-class", "KivraVolumeDisplay"))
+        time.sleep(2)
+
+        self.server.press("Home", REMOTE)
+        rect = wait_until(lambda: self.rect_of("menu-popup-items"), 10, interval=0.2, message="the remote menu")
+        time.sleep(0.7)
+        self.shoot("96-remote-menu", rect)
+        self.server.press("Back", REMOTE)
+        wait_until(lambda: self.rect_of("menu-popup-items") is None, 10, interval=0.2, message="the menu to close")
+
+        self.server.press("Power", REMOTE)
+        rect = wait_until(lambda: self.rect_of("rect-class", "KivraPowerCountdown"), 10, interval=0.1,
+                          message="the power countdown")
+        time.sleep(0.3)
+        self.shoot("power-countdown", rect)
+        self.server.press("Back", REMOTE)  # cancels: nothing is powered off
+        wait_until(lambda: self.rect_of("rect-class", "KivraPowerCountdown") is None, 10, interval=0.1,
+                   message="the countdown to go")
+
+        self.control("click", MAIN_TITLE, "Помощь")
+        about = "О программе " + MAIN_TITLE
+        wait_until(lambda: self.control("visible", about)[1].strip() == "1", 10, interval=0.2,
+                   message="the about window")
+        time.sleep(0.7)
+        self.shoot("96-about", self.rect_of("rect", about))
+
+    def stop(self):
+        self.control("close", MAIN_TITLE)
+        try:
+            self.kivra.wait(15)
+        except subprocess.TimeoutExpired:
+            pass
+        self.server.stop()
+        self.wine.stop()
+
+
+def main():
+    out_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(SOURCE_DIR, "docs", "screens"))
+    os.makedirs(out_dir, exist_ok=True)
+    screens = Screens(out_dir)
+    try:
+        screens.run()
+    finally:
+        screens.stop()
+
+
+if __name__ == "__main__":
+    main()
