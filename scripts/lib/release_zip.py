@@ -45,11 +45,20 @@ def archive_name():
     return folder_name() + ".zip"
 
 
+class _Utf8NamedEntry(zipfile.ZipInfo):
+    """An entry whose name is written in UTF-8 with the flag set, ASCII names too: one rule for
+    every entry (zipfile itself flags only names that need it)."""
+
+    def _encodeFilenameFlags(self):
+        return self.filename.encode("utf-8"), self.flag_bits | UTF8_NAMES
+
+
 def _entry(name, date_time):
-    entry = zipfile.ZipInfo(name, date_time)
-    entry.create_system = 0  # MS-DOS attributes, as Windows writes them
+    entry = _Utf8NamedEntry(name, date_time)
+    # Made on Windows NT (NTFS): its attributes are the MS-DOS ones. Unlike an MS-DOS origin,
+    # this keeps unzip from reading the UTF-8 name through an OEM code page.
+    entry.create_system = 11
     entry.compress_type = zipfile.ZIP_DEFLATED
-    entry.flag_bits |= UTF8_NAMES  # also for ASCII names: one rule for every entry
     if name.endswith("/"):
         entry.external_attr = 0x10  # the directory attribute
         entry.compress_type = zipfile.ZIP_STORED
