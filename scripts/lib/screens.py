@@ -29,7 +29,7 @@ KEYS = {25: "Up", 26: "Down", 27: "Left", 28: "Right", 29: "Ctrl+Alt+F10"}
 HEADER = " Команда WinLIRC"
 
 
-class RussianWine(kivra_e2e.Wine):
+class RussianWine(kivra_e2e.WineSession):
     """A prefix of its own whose every program sees a Russian Windows."""
 
     def start(self):
@@ -117,7 +117,7 @@ class Screens:
             self.shoot(name, self.rect_of("rect", MAIN_TITLE))
 
         self.press("VolUp")
-        self.shoot("volume-display", self.rect_of("rect-class", "KivraVolumeDisplay"))
+        self.shoot("volume-display-plain-96", self.rect_of("rect-class", "KivraVolumeDisplay"))
         time.sleep(2)
 
         self.server.press("Home", REMOTE)
@@ -131,7 +131,7 @@ class Screens:
         rect = wait_until(lambda: self.rect_of("rect-class", "KivraPowerCountdown"), 10, interval=0.1,
                           message="the power countdown")
         time.sleep(0.3)
-        self.shoot("power-countdown", rect)
+        self.shoot("power-countdown-96", rect)
         self.server.press("Back", REMOTE)  # cancels: nothing is powered off
         wait_until(lambda: self.rect_of("rect-class", "KivraPowerCountdown") is None, 10, interval=0.1,
                    message="the countdown to go")
