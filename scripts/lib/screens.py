@@ -4,6 +4,8 @@ plausible button names, and each picture cropped to the window it shows. Wine dr
 bars itself (there is no window manager on Xvfb), so no black band takes their place.
 
     python3 scripts/lib/screens.py [OUT_DIR]     # default docs/screens
+
+At 96, 144 and 192 DPI, on an Xvfb of its own large enough for the biggest window.
 """
 
 import os
@@ -50,14 +52,26 @@ def port_8765_free():
             return False
 
 
+def private_display(width=2600, height=2000):
+    """An Xvfb of our own, large enough for the main window at 192 DPI; (process, DISPLAY)."""
+    number = 150
+    while os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
+        number += 1
+    process = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (width, height), "-nolisten",
+                                "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_until(lambda: os.path.exists("/tmp/.X11-unix/X%d" % number), 10, message="Xvfb")
+    return process, ":%d" % number
+
+
 class Screens:
     def __init__(self, out_dir):
         self.out_dir = out_dir
+        self.xvfb, display = private_display()
+        os.environ["DISPLAY"] = display
         self.wine = RussianWine(prefix=os.path.join(BUILD_DIR, "screens-prefix")).start()
         self.dir = self.wine.drive_c("Kivra")
         shutil.rmtree(self.dir, ignore_errors=True)
         os.makedirs(self.dir)
-        kivra_e2e.clean_settings(self.wine)
         shutil.copy(self.wine.kivra_exe, os.path.join(self.dir, "Kivra.exe"))
         shutil.copy(os.path.join(SOURCE_DIR, "release", "Kivra.mnu"), self.dir)
         ac = [HEADER] + [BUTTONS.get(row, "") for row in range(1, 45)]
@@ -65,22 +79,49 @@ class Screens:
         for name, lines in (("LIRCAC.LST", ac), ("LIRCHT.LST", ht)):
             with open(os.path.join(self.dir, name), "wb") as out:
                 out.write(crlf_lines(lines))
+        self.port = 8765 if port_8765_free() else kivra_e2e.free_port()
+        if self.port != 8765:
+            print("port 8765 is taken: the settings page shows %d" % self.port, file=sys.stderr)
+        self.server = WinLircStandIn(self.port)
+        self.server.start()
+        self.kivra = None
+
+    def set_dpi(self, dpi):
+        for key in (r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts"):
+            self.wine.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"],
+                          log="reg")
+        self.wine.run(["wineserver", "-k"], log="wineserver", timeout=30, check=False)
+        self.wine.run(["wineserver", "-p"], log="wineserver", timeout=30)
+
+    def start_kivra(self, dpi):
+        self.set_dpi(dpi)
+        kivra_e2e.clean_settings(self.wine)
         settings = self.wine.settings_path()
         os.makedirs(os.path.dirname(settings), exist_ok=True)
-        port = 8765 if port_8765_free() else kivra_e2e.free_port()
         with open(settings, "wb") as out:
             text = "[Common]\r\nisMode=0\r\nTryConnect=1\r\nisSkinned=0\r\n"
-            if port != 8765:
-                print("port 8765 is taken: the settings page shows %d" % port, file=sys.stderr)
-                text += "WinLIRCPort=%d\r\n" % port
+            if self.port != 8765:
+                text += "WinLIRCPort=%d\r\n" % self.port
             out.write(text.encode("cp1251"))
-        self.server = WinLircStandIn(port)
-        self.server.start()
+        self.server.reset()
         self.kivra = self.wine.spawn(["wine", os.path.join(self.dir, "Kivra.exe")],
                                      os.path.join(self.wine.logs, "screens-kivra.log"), cwd=self.dir)
         wait_until(lambda: self.control("find-title", MAIN_TITLE)[0] == 0, 60, interval=0.3,
                    message="the main window")
         assert self.server.wait_for_clients(1, 30), "Kivra did not connect"
+        wait_until(lambda: "WinLIRC" in self.control("status", MAIN_TITLE)[1], 10, interval=0.2,
+                   message="the link in the status bar")
+
+    def stop_kivra(self):
+        if self.kivra is None:
+            return
+        self.control("close", MAIN_TITLE)
+        try:
+            self.kivra.wait(15)
+        except subprocess.TimeoutExpired:
+            pass
+        self.wine.kill(self.kivra)
+        self.kivra = None
 
     def control(self, *args):
         return self.wine.win_control(*args)
@@ -107,50 +148,52 @@ class Screens:
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         print(path)
 
-    def run(self):
+    def run(self, dpi, displays):
+        self.start_kivra(dpi)
         self.control("foreground", MAIN_TITLE)
         self.press("VolUp")
         time.sleep(2)  # the volume display goes
-        for page, name in (("Функции", "96-functions"), ("Kivra menu", "96-menu-page"), ("Настройки", "96-settings")):
+        for page, name in (("Функции", "functions"), ("Kivra menu", "menu-page"), ("Настройки", "settings")):
             self.control("tab", MAIN_TITLE, page)
             time.sleep(0.7)
-            self.shoot(name, self.rect_of("rect", MAIN_TITLE))
+            self.shoot("%d-%s" % (dpi, name), self.rect_of("rect", MAIN_TITLE))
 
-        self.press("VolUp")
-        self.shoot("volume-display-plain-96", self.rect_of("rect-class", "KivraVolumeDisplay"))
-        time.sleep(2)
+        if displays:
+            self.press("VolUp")
+            self.shoot("volume-display-plain-%d" % dpi, self.rect_of("rect-class", "KivraVolumeDisplay"))
+            time.sleep(2)
 
         self.server.press("Home", REMOTE)
         rect = wait_until(lambda: self.rect_of("menu-popup-items"), 10, interval=0.2, message="the remote menu")
         time.sleep(0.7)
-        self.shoot("96-remote-menu", rect)
+        self.shoot("%d-remote-menu" % dpi, rect)
         self.server.press("Back", REMOTE)
         wait_until(lambda: self.rect_of("menu-popup-items") is None, 10, interval=0.2, message="the menu to close")
 
-        self.server.press("Power", REMOTE)
-        rect = wait_until(lambda: self.rect_of("rect-class", "KivraPowerCountdown"), 10, interval=0.1,
-                          message="the power countdown")
-        time.sleep(0.3)
-        self.shoot("power-countdown-96", rect)
-        self.server.press("Back", REMOTE)  # cancels: nothing is powered off
-        wait_until(lambda: self.rect_of("rect-class", "KivraPowerCountdown") is None, 10, interval=0.1,
-                   message="the countdown to go")
+        if displays:
+            self.server.press("Power", REMOTE)
+            rect = wait_until(lambda: self.rect_of("rect-class", "KivraPowerCountdown"), 10, interval=0.1,
+                              message="the power countdown")
+            time.sleep(0.3)
+            self.shoot("power-countdown-%d" % dpi, rect)
+            self.server.press("Back", REMOTE)  # cancels: nothing is powered off
+            wait_until(lambda: self.rect_of("rect-class", "KivraPowerCountdown") is None, 10, interval=0.1,
+                       message="the countdown to go")
 
         self.control("click", MAIN_TITLE, "Помощь")
         about = "О программе " + MAIN_TITLE
         wait_until(lambda: self.control("visible", about)[1].strip() == "1", 10, interval=0.2,
                    message="the about window")
         time.sleep(0.7)
-        self.shoot("96-about", self.rect_of("rect", about))
+        self.shoot("%d-about" % dpi, self.rect_of("rect", about))
+        self.stop_kivra()
 
     def stop(self):
-        self.control("close", MAIN_TITLE)
-        try:
-            self.kivra.wait(15)
-        except subprocess.TimeoutExpired:
-            pass
+        self.stop_kivra()
+        self.set_dpi(96)
         self.server.stop()
         self.wine.stop()
+        self.xvfb.terminate()
 
 
 def main():
@@ -158,7 +201,8 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     screens = Screens(out_dir)
     try:
-        screens.run()
+        for dpi, displays in ((96, True), (144, True), (192, False)):
+            screens.run(dpi, displays)
     finally:
         screens.stop()
 

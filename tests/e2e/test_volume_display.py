@@ -169,7 +169,8 @@ class VolumeDisplayTest(KivraTestCase):
         self.assertEqual(self.stop_kivra(), 0)
 
         interface = self.read_settings()["Interface"]
-        self.assertEqual(list(interface), ["SkinPath", "Skin", "VolumeOSD"], "written after the keys the file had")
+        self.assertEqual(list(interface), ["SkinPath", "Skin", "VolumeOSD", "ConfirmShutdown"],
+                         "written after the keys the file had")
         self.assertEqual(interface["VolumeOSD"], "0")
 
         self.start_kivra()
