@@ -191,7 +191,7 @@ void TForm1::FillTree(const std::string& fileName) {
 // looked for.
 void TForm1::ShowMenuFile(const std::string& fileName) {
     const std::string path = FilePlaces(platform_.files).menuFilePath(fileName);
-    menuFileLabel.setCaption(platform_.files.exists(path) ? path : path + kMenuFileMissing);
+    menuFileLabel.setCaption(platform_.files.exists(path) ? path : kMenuFileMissing + path);
 }
 
 void TForm1::ChangeMenuFont(int pointSize) { remoteMenu_.ChangeMenuFont(pointSize); }

@@ -35,7 +35,8 @@ class TForm2;
 inline constexpr char kMainWindowTitle[] = "Kivra " KIVRA_VERSION_TEXT;
 inline constexpr char kQuitWithoutSavingQuestion[] = "Не удалось сохранить настройки. Выйти без сохранения?";
 inline constexpr char kSaveBindingsQuestion[] = "Сохранить изменения привязок?";
-inline constexpr char kMenuFileMissing[] = " (файл не найден)";
+// Before the path, so that a long path cut at the label's end still shows it.
+inline constexpr char kMenuFileMissing[] = "Файл не найден: ";
 inline constexpr char kTrayTip[] = "Kivra v" KIVRA_VERSION_TEXT;
 inline constexpr unsigned kTrayIconId = 1;
 inline constexpr unsigned kTrayCallbackMessage = 1147;  // WM_USER + 123

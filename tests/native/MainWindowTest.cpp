@@ -424,6 +424,17 @@ TEST_F(MainWindowTest, PowerOffRowWithAFailingSaveDoesNotPowerOff) {
     EXPECT_TRUE(Calls("EnablePrivilege").empty());
 }
 
+// The menu page names the file in use, and says so when it is missing: the sample beside the
+// program is found without being chosen.
+TEST_F(MainWindowTest, MenuPageShowsThePathOfTheMenuFile) {
+    TForm1& f = StartUp();
+    EXPECT_EQ(f.menuFileLabel.caption(), "Файл не найден: C:\\Windows\\Kivra.mnu");
+
+    testing::TestMainWindow beside;
+    beside.fake.files.contents["C:\\Kivra\\Kivra.mnu"] = "[Sub]\r\nSubs=0\r\n";
+    EXPECT_EQ(beside.StartUp().menuFileLabel.caption(), "C:\\Kivra\\Kivra.mnu");
+}
+
 TEST_F(MainWindowTest, BrowseButtonsFillThePathOrLoadTheMenu) {
     TForm1& f = StartUp();
     fileChoices = {std::nullopt, std::string("C:\\WinLIRC\\winlirc.exe")};
