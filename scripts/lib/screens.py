@@ -93,15 +93,17 @@ class Screens:
         self.wine.run(["wineserver", "-k"], log="wineserver", timeout=30, check=False)
         self.wine.run(["wineserver", "-p"], log="wineserver", timeout=30)
 
-    def start_kivra(self, dpi):
+    def start_kivra(self, dpi, skin=None):
         self.set_dpi(dpi)
         kivra_e2e.clean_settings(self.wine)
         settings = self.wine.settings_path()
         os.makedirs(os.path.dirname(settings), exist_ok=True)
         with open(settings, "wb") as out:
-            text = "[Common]\r\nisMode=0\r\nTryConnect=1\r\nisSkinned=0\r\n"
+            text = "[Common]\r\nisMode=0\r\nTryConnect=1\r\nisSkinned=%d\r\n" % (1 if skin else 0)
             if self.port != 8765:
                 text += "WinLIRCPort=%d\r\n" % self.port
+            if skin:
+                text += "[Interface]\r\nSkin=%s\r\n" % skin
             out.write(text.encode("cp1251"))
         self.server.reset()
         self.kivra = self.wine.spawn(["wine", os.path.join(self.dir, "Kivra.exe")],
@@ -132,6 +134,11 @@ class Screens:
                    message="Kivra to show " + button)
         time.sleep(0.5)
 
+    def tap(self, button):
+        """A press that waits for nothing, well apart from the one before (the minimum gap)."""
+        time.sleep(0.5)
+        self.server.press(button, REMOTE)
+
     def rect_of(self, *command):
         status, text = self.control(*command)
         if status != 0:
@@ -161,22 +168,26 @@ class Screens:
         if displays:
             self.press("VolUp")
             self.shoot("volume-display-plain-%d" % dpi, self.rect_of("rect-class", "KivraVolumeDisplay"))
+            if dpi == 96:
+                self.press("VolDown")
+                self.press("VolDown")
+                self.shoot("volume-display-plain-96-muted", self.rect_of("rect-class", "KivraVolumeDisplay"))
             time.sleep(2)
 
-        self.server.press("Home", REMOTE)
+        self.tap("Home")
         rect = wait_until(lambda: self.rect_of("menu-popup-items"), 10, interval=0.2, message="the remote menu")
         time.sleep(0.7)
         self.shoot("%d-remote-menu" % dpi, rect)
-        self.server.press("Back", REMOTE)
+        self.tap("Back")
         wait_until(lambda: self.rect_of("menu-popup-items") is None, 10, interval=0.2, message="the menu to close")
 
         if displays:
-            self.server.press("Power", REMOTE)
+            self.tap("Power")
             rect = wait_until(lambda: self.rect_of("rect-class", "KivraPowerCountdown"), 10, interval=0.1,
                               message="the power countdown")
             time.sleep(0.3)
             self.shoot("power-countdown-%d" % dpi, rect)
-            self.server.press("Back", REMOTE)  # cancels: nothing is powered off
+            self.tap("Back")  # cancels: nothing is powered off
             wait_until(lambda: self.rect_of("rect-class", "KivraPowerCountdown") is None, 10, interval=0.1,
                        message="the countdown to go")
 
@@ -186,6 +197,19 @@ class Screens:
                    message="the about window")
         time.sleep(0.7)
         self.shoot("%d-about" % dpi, self.rect_of("rect", about))
+        self.stop_kivra()
+
+    def run_skinned(self, dpi, skin="Marine"):
+        """The settings page and the volume display in a built-in skin."""
+        self.start_kivra(dpi, skin)
+        self.control("foreground", MAIN_TITLE)
+        self.press("VolUp")
+        self.shoot("volume-display-skinned-%d" % dpi, self.rect_of("rect-class", "KivraVolumeDisplay"))
+        time.sleep(2)
+        if dpi == 144:
+            self.control("tab", MAIN_TITLE, "Настройки")
+            time.sleep(0.7)
+            self.shoot("%d-settings-skinned" % dpi, self.rect_of("rect", MAIN_TITLE))
         self.stop_kivra()
 
     def stop(self):
@@ -203,6 +227,8 @@ def main():
     try:
         for dpi, displays in ((96, True), (144, True), (192, False)):
             screens.run(dpi, displays)
+        for dpi in (96, 144):
+            screens.run_skinned(dpi)
     finally:
         screens.stop()
 
