@@ -71,6 +71,7 @@ void PowerCountdown::Show() {
 }
 
 void PowerCountdown::Cancel() {
+    if (!running()) return;
     command_ = nullptr;
     Stop();
     if (onCancelled) onCancelled();

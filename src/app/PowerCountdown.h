@@ -48,11 +48,12 @@ public:
     bool TakeButton(bool repeat);
     // Told after a cancel, for the status bar.
     std::function<void()> onCancelled;
+    // Cancels a running countdown; nothing else.
+    void Cancel();
 
 private:
     void Tick();
     void Show();
-    void Cancel();
     void Stop();
 
     ui::Timer timer_;

@@ -10,6 +10,8 @@ void TForm1::PowerBroadcast(std::uintptr_t event) {
         // The sleep may end in a power cut or a flat battery: keep the settings as the end of a
         // session keeps them, with no box that nobody at the TV would answer.
         wake_.Suspending();
+        // A countdown the sleep interrupts must not power the computer off right after the wake.
+        powerCountdown_.Cancel();
         SaveBindingsSilently();
         SaveSettingsSilently();
     } else if (event == kPbtApmResumeAutomatic || event == kPbtApmResumeSuspend) {

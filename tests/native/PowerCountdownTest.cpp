@@ -189,6 +189,19 @@ TEST_F(PowerCountdownTest, ThePressThatWokeTheComputerStartsNoCountdown) {
     EXPECT_EQ(f.sStatusBar1.panel(1), kPowerCommandIgnoredText);
 }
 
+// A sleep that comes during the countdown (the computer's own button) ends it: it must not
+// power the computer off as soon as it wakes.
+TEST_F(PowerCountdownTest, ASleepDuringTheCountdownCancelsIt) {
+    TForm1& f = Start();
+    Press("POWER");
+    f.PowerBroadcast(kPbtApmSuspend);
+    EXPECT_FALSE(f.powerCountdown().running());
+    EXPECT_FALSE(surface.visible);
+    f.PowerBroadcast(kPbtApmResumeSuspend);
+    Tick(10);
+    EXPECT_EQ(PowerCalls(), 0u);
+}
+
 // A save that fails at the end is reported by the caller and nothing is powered off; the
 // display is gone.
 TEST_F(PowerCountdownTest, AFailingSaveAtTheEndPowersNothingOff) {
