@@ -86,15 +86,8 @@ class Screens:
         self.server.start()
         self.kivra = None
 
-    def set_dpi(self, dpi):
-        for key in (r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts"):
-            self.wine.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"],
-                          log="reg")
-        self.wine.run(["wineserver", "-k"], log="wineserver", timeout=30, check=False)
-        self.wine.run(["wineserver", "-p"], log="wineserver", timeout=30)
-
     def start_kivra(self, dpi, skin=None):
-        self.set_dpi(dpi)
+        self.wine.set_dpi(dpi)
         kivra_e2e.clean_settings(self.wine)
         settings = self.wine.settings_path()
         os.makedirs(os.path.dirname(settings), exist_ok=True)
@@ -214,7 +207,7 @@ class Screens:
 
     def stop(self):
         self.stop_kivra()
-        self.set_dpi(96)
+        self.wine.set_dpi(96)
         self.server.stop()
         self.wine.stop()
         self.xvfb.terminate()

@@ -263,6 +263,14 @@ class WineSession:
         if process in self.processes:
             self.processes.remove(process)
 
+    def set_dpi(self, dpi):
+        """The DPI (LogPixels) every Wine program of the prefix sees from its next start on;
+        every process reads it when the server starts, so the server starts afresh."""
+        for key in (r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts"):
+            self.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"], log="reg")
+        self.run(["wineserver", "-k"], log="wineserver", timeout=30, check=False)
+        self.run(["wineserver", "-p"], log="wineserver", timeout=30)
+
     # paths
     def drive_c(self, *parts):
         return os.path.join(self.prefix, "drive_c", *parts)
