@@ -167,9 +167,9 @@ void TForm1::WireHandlers() {
     sCheckBox9.onClick = [this] { sCheckBox9Click(); };
     // A power command waits for the countdown, which any remote button cancels.
     utils_.confirmPowerCommand = [this](int powerType, std::function<void()> run) {
-        powerCountdown_.Start(powerType, std::move(run), colorScheme());
+        powerCountdown_.start(powerType, std::move(run), colorScheme());
     };
-    reception_.takeButton = [this](bool repeat) { return powerCountdown_.TakeButton(repeat); };
+    reception_.takeButton = [this](bool repeat) { return powerCountdown_.takeButton(repeat); };
     powerCountdown_.onCancelled = [this] { sStatusBar1.setPanel(1, kPowerCancelledText); };
     utils_.onVolumeSet = [this](std::uint16_t level) { volumeDisplay_.LevelSet(level, colorScheme()); };
     sSpinEdit1.onChange = [this] { sSpinEdit1Change(); };

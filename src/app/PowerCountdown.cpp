@@ -15,13 +15,13 @@ PowerCountdown::PowerCountdown() {
     // Idle costs nothing: the timer is armed only while a countdown runs.
     timer_.setEnabled(false);
     timer_.setInterval(kTickMilliseconds);
-    timer_.onTimer = [this] { Tick(); };
+    timer_.onTimer = [this] { tick(); };
 }
 
-void PowerCountdown::Start(int powerType, std::function<void()> command,
+void PowerCountdown::start(int powerType, std::function<void()> command,
                            const std::optional<ui::ColorScheme>& colors) {
     if (running()) {
-        Cancel();
+        cancel();
         return;
     }
     if (!enabled_) {
@@ -33,51 +33,51 @@ void PowerCountdown::Start(int powerType, std::function<void()> command,
     command_ = std::move(command);
     colors_ = colors;
     droppingRepeats_ = true;  // the power button may still be held
-    Show();
+    showCount();
     timer_.setEnabled(true);
 }
 
-bool PowerCountdown::TakeButton(bool repeat) {
+bool PowerCountdown::takeButton(bool repeat) {
     if (repeat && droppingRepeats_) return true;
     droppingRepeats_ = false;
     if (!running()) return false;
     if (repeat) return true;  // a button held since before the countdown cancels nothing
-    Cancel();
+    cancel();
     droppingRepeats_ = true;
     return true;
 }
 
-void PowerCountdown::Tick() {
+void PowerCountdown::tick() {
     if (!running()) {
         timer_.setEnabled(false);
         return;
     }
     if (--secondsLeft_ > 0) {
-        Show();
+        showCount();
         return;
     }
     // The command runs after the display has gone: a log-off must not leave it on screen, and
     // a command that fails (the settings could not be saved) leaves nothing behind.
     const std::function<void()> command = std::exchange(command_, nullptr);
     droppingRepeats_ = false;
-    Stop();
+    stop();
     command();
 }
 
-void PowerCountdown::Show() {
+void PowerCountdown::showCount() {
     if (!surface_) return;
     surface_->show(VolumeView{PowerCountdownText(powerType_, secondsLeft_), secondsLeft_ * 100 / kSeconds, colors_,
                               kPowerCountdownHint});
 }
 
-void PowerCountdown::Cancel() {
+void PowerCountdown::cancel() {
     if (!running()) return;
     command_ = nullptr;
-    Stop();
+    stop();
     if (onCancelled) onCancelled();
 }
 
-void PowerCountdown::Stop() {
+void PowerCountdown::stop() {
     timer_.setEnabled(false);
     if (surface_) surface_->hide();
 }

@@ -41,20 +41,20 @@ public:
 
     // Runs the command when the countdown ends, or at once when switched off. A countdown
     // already running is cancelled by the second command, which does not start one of its own.
-    void Start(int powerType, std::function<void()> command, const std::optional<ui::ColorScheme>& colors);
+    void start(int powerType, std::function<void()> command, const std::optional<ui::ColorScheme>& colors);
     // A remote button or a key has arrived; repeat: the same press, held. True when the
     // countdown takes it: a new press cancels a running countdown, and the repeats of the held
     // button that started or cancelled it are dropped, so that they start nothing either.
-    bool TakeButton(bool repeat);
+    bool takeButton(bool repeat);
     // Told after a cancel, for the status bar.
     std::function<void()> onCancelled;
     // Cancels a running countdown; nothing else.
-    void Cancel();
+    void cancel();
 
 private:
-    void Tick();
-    void Show();
-    void Stop();
+    void tick();
+    void showCount();
+    void stop();
 
     ui::Timer timer_;
     VolumeSurface* surface_ = nullptr;

@@ -11,7 +11,7 @@ void TForm1::PowerBroadcast(std::uintptr_t event) {
         // session keeps them, with no box that nobody at the TV would answer.
         wake_.Suspending();
         // A countdown the sleep interrupts must not power the computer off right after the wake.
-        powerCountdown_.Cancel();
+        powerCountdown_.cancel();
         SaveBindingsSilently();
         SaveSettingsSilently();
     } else if (event == kPbtApmResumeAutomatic || event == kPbtApmResumeSuspend) {

@@ -65,7 +65,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         mainForm.skins().setDirectoryLister(kivra::win32::ListFiles);
         mainForm.volumeDisplay().setSurface(&volumeDisplay);
         mainForm.powerCountdown().setSurface(&countdownDisplay);
-        countdownDisplay.onKey = [&mainForm] { mainForm.powerCountdown().TakeButton(/*repeat=*/false); };
+        countdownDisplay.onKey = [&mainForm] { mainForm.powerCountdown().takeButton(/*repeat=*/false); };
         mainForm.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
         ui32::Realize(mainForm, applicationWindow, ui32::FormRole::Main);
         RunReported(platform, [&] { mainForm.FormCreate(); });
