@@ -16,6 +16,7 @@ kivra_need_packages() {
     command -v irxevent >/dev/null || missing+=(lirc-x)
     [ -f /usr/include/X11/Xlib.h ] || missing+=(libx11-dev)
     command -v useradd >/dev/null || missing+=(passwd)  # the end-to-end tests' unprivileged Wine account
+    command -v unzip >/dev/null || missing+=(unzip)  # the release test reads the archive as unzip does
     local need_wine=0
     command -v wine >/dev/null || need_wine=1
     dpkg -s wine32:i386 >/dev/null 2>&1 || need_wine=1
@@ -26,6 +27,17 @@ kivra_need_packages() {
         missing+=(wine wine32:i386)
     fi
     kivra_install "${missing[@]}"
+}
+
+# A Russian Windows under Wine (code pages 1251 and 866) needs the Linux locale ru_RU.UTF-8, or
+# the Linux side no longer reads file names as UTF-8. Made once; scripts/screens asks for it.
+kivra_need_russian_locale() {
+    locale -a 2>/dev/null | grep -qix 'ru_RU.utf8' && return 0
+    [ -f /etc/locale.gen ] || kivra_install locales
+    if ! grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen; then
+        echo 'ru_RU.UTF-8 UTF-8' | kivra_sudo tee -a /etc/locale.gen >/dev/null
+    fi
+    kivra_sudo locale-gen >&2
 }
 
 # What scripts/package needs: the Windows build of Kivra.exe and Python for the archive.

@@ -1,10 +1,11 @@
 """The release archive: Kivra.exe with the files in release/, as dist/Kivra-<version>.zip, and
 SHA256SUMS beside it.
 
-Names in the archive are written in code page 866, the code page Windows' own zip folders read
-on a Russian system, and once more in UTF-8 in the Info-ZIP Unicode path field that 7-Zip,
-WinRAR and unzip read; so "Прочти меня.txt" keeps its name in either. The entries carry the
-time of the last commit, not the time the archive was made.
+Every file lies in one top-level folder, Kivra-<version>/, so unpacking makes one folder rather
+than scattering the files. Names are written in UTF-8 with the language encoding flag (bit 11)
+set, which Windows' own zip folders (Windows 7 and later), 7-Zip, WinRAR, unzip and Python's
+zipfile all read, whatever the code page of the system: "Прочти меня.txt" keeps its name in
+each. The entries carry the time of the last commit, not the time the archive was made.
 
     python3 scripts/lib/release_zip.py EXE OUT_DIR     # prints the archive's path
 """
@@ -12,20 +13,18 @@ time of the last commit, not the time the archive was made.
 import hashlib
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 import zipfile
-import zlib
 
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SAMPLES_DIR = os.path.join(SOURCE_DIR, "release")
-# Exactly these, in this order; all but Kivra.exe come from release/.
-FILES = ("Kivra.exe", "Kivra.mnu", "Cinema.skin", "Прочти меня.txt")
-NAME_CODE_PAGE = "cp866"
-UNICODE_PATH_FIELD = 0x7075
+# Exactly these, in this order: Kivra.exe, the samples and the guide from release/, and the
+# licence from the top of the source tree, with CR LF line ends for Notepad.
+FILES = ("Kivra.exe", "Kivra.mnu", "Cinema.skin", "Прочти меня.txt", "LICENSE.txt")
+UTF8_NAMES = 0x800  # general purpose flag bit 11: the name is UTF-8
 STRIP = "i686-w64-mingw32-strip"
 
 
@@ -35,31 +34,36 @@ def version():
         return source.readline().strip()
 
 
+def folder_name():
+    """The top-level folder and the archive's base name: the version with its blanks as
+    hyphens, "Kivra-0.91-beta"."""
+    return "Kivra-%s" % "-".join(version().split())
+
+
 def archive_name():
-    """The archive's file name: the version with its blanks as hyphens, "Kivra-0.91-beta.zip"."""
-    return "Kivra-%s.zip" % "-".join(version().split())
+    """The archive's file name, "Kivra-0.91-beta.zip"."""
+    return folder_name() + ".zip"
 
 
-def unicode_path_field(raw_name, name):
-    """The Info-ZIP Unicode path extra field: version 1, the CRC of the name as written, the
-    name in UTF-8."""
-    data = struct.pack("<BI", 1, zlib.crc32(raw_name)) + name.encode("utf-8")
-    return struct.pack("<HH", UNICODE_PATH_FIELD, len(data)) + data
-
-
-class _OemNamedEntry(zipfile.ZipInfo):
-    """An entry whose name is written in the OEM code page, without the UTF-8 flag."""
+class _Utf8NamedEntry(zipfile.ZipInfo):
+    """An entry whose name is written in UTF-8 with the flag set, ASCII names too: one rule for
+    every entry (zipfile itself flags only names that need it)."""
 
     def _encodeFilenameFlags(self):
-        return self.filename.encode(NAME_CODE_PAGE), self.flag_bits
+        return self.filename.encode("utf-8"), self.flag_bits | UTF8_NAMES
 
 
 def _entry(name, date_time):
-    entry = _OemNamedEntry(name, date_time)
-    entry.create_system = 0  # MS-DOS: the name is in an OEM code page
+    entry = _Utf8NamedEntry(name, date_time)
+    # Made on Windows NT (NTFS): its attributes are the MS-DOS ones. Unlike an MS-DOS origin,
+    # this keeps unzip from reading the UTF-8 name through an OEM code page.
+    entry.create_system = 11
     entry.compress_type = zipfile.ZIP_DEFLATED
-    entry.external_attr = 0x20  # the archive attribute, as Windows writes it
-    entry.extra = unicode_path_field(name.encode(NAME_CODE_PAGE), name)
+    if name.endswith("/"):
+        entry.external_attr = 0x10  # the directory attribute
+        entry.compress_type = zipfile.ZIP_STORED
+    else:
+        entry.external_attr = 0x20  # the archive attribute
     return entry
 
 
@@ -82,6 +86,16 @@ def _stripped(exe, scratch):
     return out
 
 
+def _with_crlf(path, scratch):
+    """A copy of a text file with CR LF line ends."""
+    with open(path, "rb") as source:
+        text = source.read().replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+    out = os.path.join(scratch, os.path.basename(path) + ".txt")
+    with open(out, "wb") as copy:
+        copy.write(text)
+    return out
+
+
 def make_release(exe, out_dir):
     """Writes the archive and SHA256SUMS into out_dir; returns the archive's path."""
     os.makedirs(out_dir, exist_ok=True)
@@ -89,12 +103,15 @@ def make_release(exe, out_dir):
     date_time = time.gmtime(max(_commit_time(), 315532800))[:6]  # zip dates start in 1980
     with tempfile.TemporaryDirectory() as scratch:
         sources = {"Kivra.exe": _stripped(exe, scratch)}
-        sources.update({name: os.path.join(SAMPLES_DIR, name) for name in FILES[1:]})
+        sources.update({name: os.path.join(SAMPLES_DIR, name) for name in FILES[1:4]})
+        sources["LICENSE.txt"] = _with_crlf(os.path.join(SOURCE_DIR, "LICENSE"), scratch)
         partial = path + ".part"
+        folder = folder_name() + "/"
         with zipfile.ZipFile(partial, "w") as archive:
+            archive.writestr(_entry(folder, date_time), b"")
             for name in FILES:
                 with open(sources[name], "rb") as source:
-                    archive.writestr(_entry(name, date_time), source.read(), compresslevel=9)
+                    archive.writestr(_entry(folder + name, date_time), source.read(), compresslevel=9)
         os.replace(partial, path)
     with open(path, "rb") as made:
         digest = hashlib.sha256(made.read()).hexdigest()

@@ -101,7 +101,7 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
         utils_.OpenExplorer(mainWindow_);
     } else if (word == "SHUTDOWN") {
         const std::optional<int> powerType = PowerTypeOf(parameters);
-        if (powerType && !utils_.PowerCommandHeldBack()) utils_.PowerControl(*powerType);
+        if (powerType) utils_.RunPowerCommand(*powerType);
     } else if (word == "CDDOOR") {
         utils_.ToggleCdTray(mainWindow_);
     } else if (word == "SETACTIVEWINDOW") {

@@ -57,6 +57,12 @@ public:
     // user why). Unset: nothing is held back.
     std::function<bool()> holdPowerCommand;
     bool PowerCommandHeldBack() { return holdPowerCommand && holdPowerCommand(); }
+    // The way the binding row and the menu command run a power type: held back as above, else
+    // handed to confirmPowerCommand (the countdown), which runs it later or never; unset, it
+    // runs at once. before: what must happen first (row 14 saves the settings); when it
+    // throws, the computer stays on.
+    void RunPowerCommand(int powerType, const std::function<void()>& before = nullptr);
+    std::function<void(int powerType, std::function<void()> run)> confirmPowerCommand;
     // Writes the value under HKEY_LOCAL_MACHINE, or under HKEY_CURRENT_USER where the machine
     // key is closed to this user. Only when both fail: KivraError "Failed to create key %s" /
     // "Failed to set data for '%s'". RemoveAutorun deletes from both and reports nothing.

@@ -2,6 +2,7 @@
 // steps, the shell's folders, the CD tray, the screen saver, the display, power and autostart.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "actions/KivraUtils.h"
 #include "actions/SystemPrograms.h"
@@ -117,6 +118,18 @@ void KivraUtils::PowerControl(int powerType) {
         case 3: platform_.power.suspend(/*hibernate=*/true, /*force=*/true); break;
         default: break;
     }
+}
+
+void KivraUtils::RunPowerCommand(int powerType, const std::function<void()>& before) {
+    if (PowerCommandHeldBack()) return;
+    std::function<void()> run = [this, powerType, before] {
+        if (before) before();
+        PowerControl(powerType);
+    };
+    if (confirmPowerCommand)
+        confirmPowerCommand(powerType, std::move(run));
+    else
+        run();
 }
 
 // A standard user cannot write the machine's Run key; the user's own Run key starts the

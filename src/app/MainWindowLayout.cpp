@@ -45,6 +45,8 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       sButton4("sButton4", &sTabSheet2, {8, 8, 160, 26}, "Загрузить из файла"),
       menuTreeLabel("sLabel3", &sTabSheet2, {8, 42, 200, 16}, "Kivra меню"),
       sTreeView1("sTreeView1", &sTabSheet2, {8, 60, 250, 282}),
+      // The line under the tree: the full path of the menu file in use.
+      menuFileLabel("menuFileLabel", &sTabSheet2, {8, 348, 505, 16}, ""),
       fontSizeLabel("sLabel4", &sTabSheet2, {300, 13, 100, 16}, "Размер шрифта"),
       sSpinEdit4("sSpinEdit4", &sTabSheet2, {405, 10, 60, 22}, 8, 48, 1, 32),
       // Page "Настройки"
@@ -76,6 +78,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       repeatPeriodLabel("repeatPeriodLabel", &sTabSheet3, {290, 325, 140, 16}, "Период повтора, мс"),
       repeatPeriodEdit("repeatPeriodEdit", &sTabSheet3, {432, 322, 64, 22}, RepeatTiming::kMinPeriod,
                        RepeatTiming::kMaxPeriod, 10, RepeatTiming::kDefaultPeriod),
+      sCheckBox9("sCheckBox9", &sTabSheet3, {12, 350, 480, 20}, "Спрашивать перед выключением", true),
       // Beside and below the tabs
       sSpeedButton1("sSpeedButton1", this, BigButton(0), "Активен", ui::ControlKind::SpeedButton),
       sSpeedButton2("sSpeedButton2", this, BigButton(1), "Помощь", ui::ControlKind::SpeedButton),
@@ -151,7 +154,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
     Timer1.setInterval(5000);
 
     popupMenus = {&PopupMenu1, &PopupMenu2, &PopupMenu3, &menuPage_.previewPopup};
-    timers = {&Timer1, &volumeDisplay_.timer(), &wake_.timer()};
+    timers = {&Timer1, &volumeDisplay_.timer(), &wake_.timer(), &powerCountdown_.timer()};
     openDialogs = {&sOpenDialog1, &sOpenDialog2, &menuPage_.fileDialog};
     folderDialogs = {&skinFolderDialog};
 
@@ -190,6 +193,13 @@ void TForm1::WireHandlers() {
     sCheckBox5.onClick = [this] { sCheckBox5Click(); };
     sCheckBox7.onClick = [this] { sCheckBox7Click(); };
     sCheckBox8.onClick = [this] { sCheckBox8Click(); };
+    sCheckBox9.onClick = [this] { sCheckBox9Click(); };
+    // A power command waits for the countdown, which any remote button cancels.
+    utils_.confirmPowerCommand = [this](int powerType, std::function<void()> run) {
+        powerCountdown_.start(powerType, std::move(run), colorScheme());
+    };
+    reception_.takeButton = [this](bool repeat) { return powerCountdown_.takeButton(repeat); };
+    powerCountdown_.onCancelled = [this] { sStatusBar1.setPanel(1, kPowerCancelledText); };
     utils_.onVolumeSet = [this](std::uint16_t level) { volumeDisplay_.LevelSet(level, colorScheme()); };
     sSpinEdit1.onChange = [this] { sSpinEdit1Change(); };
     sSpinEdit2.onChange = [this] { sSpinEdit2Change(); };

@@ -106,6 +106,7 @@ void TForm1::LoadConfiguration() {
     apply([&] { sCheckBox8.setChecked(read.boolean(kInterface, "VolumeOSD", true)); });
     apply([&] { repeatDelayEdit.setValue(read.integer(kInterface, "RepeatDelay", RepeatTiming::kDefaultDelay)); });
     apply([&] { repeatPeriodEdit.setValue(read.integer(kInterface, "RepeatPeriod", RepeatTiming::kDefaultPeriod)); });
+    apply([&] { sCheckBox9.setChecked(read.boolean(kInterface, "ConfirmShutdown", true)); });
 }
 
 void TForm1::SaveConfiguration() {
@@ -129,11 +130,14 @@ void TForm1::SaveConfiguration() {
     write.boolean(kInterface, "VolumeOSD", sCheckBox8.checked());
     write.text(kInterface, "RepeatDelay", std::to_string(bindings_.repeatTiming.delay));
     write.text(kInterface, "RepeatPeriod", std::to_string(bindings_.repeatTiming.period));
+    write.boolean(kInterface, "ConfirmShutdown", sCheckBox9.checked());
 }
 
 // The autostart value follows the check box, also when the settings set it at start-up.
 void TForm1::sCheckBox3Click() { utils_.ApplyAutostart(sCheckBox3.checked()); }
 
 void TForm1::sCheckBox8Click() { volumeDisplay_.setEnabled(sCheckBox8.checked()); }
+
+void TForm1::sCheckBox9Click() { powerCountdown_.setEnabled(sCheckBox9.checked()); }
 
 }  // namespace kivra

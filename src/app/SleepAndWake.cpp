@@ -10,6 +10,9 @@ void TForm1::PowerBroadcast(std::uintptr_t event) {
         // The sleep may end in a power cut or a flat battery: keep the settings as the end of a
         // session keeps them, with no box that nobody at the TV would answer.
         wake_.Suspending();
+        // A countdown the sleep interrupts must not power the computer off right after the wake.
+        powerCountdown_.cancel();
+        SaveBindingsSilently();
         SaveSettingsSilently();
     } else if (event == kPbtApmResumeAutomatic || event == kPbtApmResumeSuspend) {
         // The link is usually lost during the sleep, and with the retry option off it would

@@ -59,6 +59,7 @@ void TForm1::FormCreate() {
     AddTrayIcon();
     RegisterRestart();  // no I/O: the registration stays in the process
     bindings_.WriteLabels();
+    savedBindings_ = BindingFilesText(StringGrid1);
     platform_.probe.mark("step-row-labels");
 }
 
@@ -98,6 +99,7 @@ void TForm1::FormActivate() {
 bool TForm1::FormClose() {
     if (sessionEnded_) return true;  // kept already, and no box may come up now
     if (!MenuMayBeLeft()) return false;
+    if (!AskToSaveBindings()) return false;
     try {
         SaveConfiguration();
     } catch (const KivraError& error) {
@@ -115,6 +117,7 @@ bool TForm1::FormClose() {
 // settings are kept as a close keeps them, but no message box may stop the session's end,
 // so a refused write goes unreported.
 void TForm1::EndSession() {
+    SaveBindingsSilently();
     SaveSettingsSilently();
     sessionEnded_ = true;
     FormDestroy();
@@ -138,7 +141,45 @@ void TForm1::ProcessCommands(const std::string& buttonName) { bindings_.ProcessC
 
 void TForm1::AssignButton(const std::string& buttonName) { bindings_.AssignButton(buttonName); }
 
-void TForm1::sButton1Click() { SaveBindingFiles(platform_.files, StringGrid1); }
+void TForm1::sButton1Click() { SaveBindings(); }
+
+bool TForm1::BindingsUnsaved() const { return BindingFilesText(StringGrid1) != savedBindings_; }
+
+void TForm1::SaveBindings() {
+    SaveBindingFiles(platform_.files, StringGrid1);
+    savedBindings_ = BindingFilesText(StringGrid1);
+}
+
+// Bindings captured in setup mode are kept only by "Сохранить настройки"; a close would lose
+// them without a word, so it asks. A save that fails is reported and the window stays open:
+// the user may fix the cause, or close again and answer No.
+bool TForm1::AskToSaveBindings() {
+    if (!BindingsUnsaved()) return true;
+    switch (platform_.windows.askYesNoCancel(ApplicationTitle(platform_.files.executablePath()),
+                                             kSaveBindingsQuestion)) {
+        case WindowSystem::Answer::Yes:
+            try {
+                SaveBindings();
+            } catch (const KivraError& error) {
+                ReportError(error.what());
+                return false;
+            }
+            return true;
+        case WindowSystem::Answer::No: return true;
+        case WindowSystem::Answer::Cancel: break;
+    }
+    return false;
+}
+
+// At the end of a session or before a sleep nobody answers a box: unsaved bindings are kept,
+// as the settings are.
+void TForm1::SaveBindingsSilently() {
+    if (!BindingsUnsaved()) return;
+    try {
+        SaveBindings();
+    } catch (const KivraError&) {
+    }
+}
 
 void TForm1::sButton2Click() { bindings_.AddKeyCombination(HotKey1.value()); }
 
@@ -174,6 +215,14 @@ void TForm1::FillTree(const std::string& fileName) {
     remoteMenu_.FillTree(fileName);
     menuPage_.Load();
     platform_.probe.mark("menu-load-end");
+    ShowMenuFile(fileName);
+}
+
+// The page names the file the menu came from, so a user who sees no menu learns where it is
+// looked for.
+void TForm1::ShowMenuFile(const std::string& fileName) {
+    const std::string path = FilePlaces(platform_.files).menuFilePath(fileName);
+    menuFileLabel.setCaption(platform_.files.exists(path) ? path : kMenuFileMissing + path);
 }
 
 void TForm1::ChangeMenuFont(int pointSize) { remoteMenu_.ChangeMenuFont(pointSize); }

@@ -14,6 +14,7 @@
 #include "actions/CommandParser.h"
 #include "actions/KivraUtils.h"
 #include "app/MenuEditorPage.h"
+#include "app/PowerCountdown.h"
 #include "app/SkinEngine.h"
 #include "app/Version.h"
 #include "app/VolumeDisplay.h"
@@ -35,6 +36,9 @@ class TForm2;
 // The main window's title, which is also the key of the single-instance rule.
 inline constexpr char kMainWindowTitle[] = "Kivra " KIVRA_VERSION_TEXT;
 inline constexpr char kQuitWithoutSavingQuestion[] = "Не удалось сохранить настройки. Выйти без сохранения?";
+inline constexpr char kSaveBindingsQuestion[] = "Сохранить изменения привязок?";
+// Before the path, so that a long path cut at the label's end still shows it.
+inline constexpr char kMenuFileMissing[] = "Файл не найден: ";
 inline constexpr char kTrayTip[] = "Kivra v" KIVRA_VERSION_TEXT;
 inline constexpr unsigned kTrayIconId = 1;
 inline constexpr unsigned kTrayCallbackMessage = 1147;  // WM_USER + 123
@@ -125,6 +129,7 @@ public:
     void sCheckBox5Click();
     void sCheckBox7Click();
     void sCheckBox8Click();  // "Показывать громкость на экране"
+    void sCheckBox9Click();  // "Спрашивать перед выключением"
     void sSpinEdit1Change();
     void sSpinEdit2Change();
     void sSpinEdit3Change();
@@ -150,6 +155,9 @@ public:
     RemoteMenu& remoteMenu() { return remoteMenu_; }
     MenuEditorPage& menuPage() { return menuPage_; }
     VolumeDisplay& volumeDisplay() { return volumeDisplay_; }
+    PowerCountdown& powerCountdown() { return powerCountdown_; }
+    // The binding table differs from what was last loaded or saved.
+    bool BindingsUnsaved() const;
 
     // --- Controls, by their names ------------------------------------------------------------
     ui::PageControl sPageControl1;
@@ -167,6 +175,7 @@ public:
     // Page "Kivra menu"
     ui::Button sButton4;
     ui::Label menuTreeLabel;
+    ui::Label menuFileLabel;  // the full path of the menu file in use
     ui::TreeView sTreeView1;
     ui::Label fontSizeLabel;
     ui::SpinEdit sSpinEdit4;
@@ -195,6 +204,7 @@ public:
     ui::SpinEdit repeatDelayEdit;
     ui::Label repeatPeriodLabel;
     ui::SpinEdit repeatPeriodEdit;
+    ui::CheckBox sCheckBox9;
 
     // Beside and below the tabs
     ui::Button sSpeedButton1;
@@ -251,6 +261,10 @@ private:
     void MenuSaved(const std::string& path);
     // Passes `allowed` on; when false, the status bar says why the remote is not obeyed.
     bool SessionLetsThrough(bool allowed);
+    void SaveBindings();          // the binding files, then the table counts as saved
+    bool AskToSaveBindings();     // on closing with unsaved bindings; false keeps the window open
+    void SaveBindingsSilently();  // a refused write goes unreported
+    void ShowMenuFile(const std::string& fileName);
 
     Platform& platform_;
     KivraUtils utils_;
@@ -263,6 +277,8 @@ private:
     VolumeDisplay volumeDisplay_;
     WakeRecovery wake_;
     SessionGate session_;
+    PowerCountdown powerCountdown_;
+    std::string savedBindings_;  // BindingFilesText of the last load or save
 
     bool activeFlag_ = false;        // read from the settings; false until then
     bool inTray_ = false;

@@ -29,7 +29,7 @@ void VolumeDisplay::setEnabled(bool enabled) {
 
 void VolumeDisplay::LevelSet(std::uint16_t level, const std::optional<ui::ColorScheme>& colors) {
     if (!enabled_ || !surface_) return;
-    surface_->show(VolumeView{VolumeText(level), VolumePercent(level), colors});
+    surface_->show(VolumeView{VolumeText(level), VolumePercent(level), colors, ""});
     showing_ = true;
     timer_.setEnabled(true);  // re-arming restarts the period
 }

@@ -17,6 +17,7 @@ struct VolumeView {
     std::string text;                        // "Громкость 45 %", or "Звук выключен" at 0
     int percent = 0;                         // the bar's fill, 0 to 100
     std::optional<ui::ColorScheme> colors;   // the skin's; none: the system's colours
+    std::string hint;                        // a smaller line under the bar; "" for none
 };
 
 // The window that shows a VolumeView. It never takes the focus, so the keys Kivra types keep

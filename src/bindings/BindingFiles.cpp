@@ -101,6 +101,25 @@ void LoadHolds(Files& files, const std::string& path, ui::Grid& grid) {
     });
 }
 
+std::string ButtonsText(const ui::Grid& grid) {
+    std::string buttons;
+    for (int row = 0; row < kBindingRows; ++row) buttons += FileLine(grid.cell(row, 1));
+    return buttons;
+}
+
+std::string KeyTextsText(const ui::Grid& grid) {
+    std::string keyTexts;
+    for (int row = kFirstUserKeyRow; row < kBindingRows; ++row) keyTexts += FileLine(grid.cell(row, 0));
+    return keyTexts;
+}
+
+std::string HoldsText(const ui::Grid& grid) {
+    std::string holds;
+    for (int row = 0; row < kBindingRows; ++row)
+        holds += FileLine(IsActionRow(row) ? HoldFileWord(HoldFromCaption(grid.cell(row, kHoldColumn))) : "");
+    return holds;
+}
+
 }  // namespace
 
 void LoadBindingFiles(Files& files, ui::Grid& grid) {
@@ -131,14 +150,12 @@ void LoadBindingFiles(Files& files, ui::Grid& grid) {
     }
 }
 
+std::string BindingFilesText(const ui::Grid& grid) { return ButtonsText(grid) + KeyTextsText(grid) + HoldsText(grid); }
+
 void SaveBindingFiles(Files& files, const ui::Grid& grid) {
-    std::string buttons;
-    for (int row = 0; row < kBindingRows; ++row) buttons += FileLine(grid.cell(row, 1));
-    std::string keyTexts;
-    for (int row = kFirstUserKeyRow; row < kBindingRows; ++row) keyTexts += FileLine(grid.cell(row, 0));
-    std::string holds;
-    for (int row = 0; row < kBindingRows; ++row)
-        holds += FileLine(IsActionRow(row) ? HoldFileWord(HoldFromCaption(grid.cell(row, kHoldColumn))) : "");
+    const std::string buttons = ButtonsText(grid);
+    const std::string keyTexts = KeyTextsText(grid);
+    const std::string holds = HoldsText(grid);
 
     // LIRCHT.LST is written only after LIRCAC.LST has been, the hold file last: a folder that
     // refuses it still has the two files an earlier version needs.

@@ -5,6 +5,8 @@
 // a third file, so an earlier version still reads the first two as ever.
 #pragma once
 
+#include <string>
+
 #include "platform/Platform.h"
 #include "toolkit/Controls.h"
 
@@ -19,5 +21,8 @@ void LoadBindingFiles(Files& files, ui::Grid& grid);
 // LIRCHOLD.LST. Throws KivraError with "Cannot create file "%s". %s" or "Stream write error";
 // the files after the one that fails are not written.
 void SaveBindingFiles(Files& files, const ui::Grid& grid);
+// What a save would write, both files' bytes one after the other: unlike the text of the last
+// load or save, it says the table holds changes not saved yet.
+std::string BindingFilesText(const ui::Grid& grid);
 
 }  // namespace kivra

@@ -139,11 +139,9 @@ void BindingTable::RunRow(int row) {
         case 12: utils_.StartScreenSaver(); break;
         case 13: utils_.TurnMonitorOff(); break;
         case 14:
-            if (utils_.PowerCommandHeldBack()) break;
-            // The settings are saved first; when that fails the error ends the dispatch here and
-            // the computer stays on.
-            if (seams_.saveConfiguration) seams_.saveConfiguration();
-            utils_.PowerControl(kPowerOff);
+            // The settings are saved first, right before the power-off; when that fails the
+            // error is reported and the computer stays on.
+            utils_.RunPowerCommand(kPowerOff, seams_.saveConfiguration);
             break;
         case 16: utils_.PressKey(kVkApps); break;
         case 17: utils_.PressKey(kVkLWin); break;

@@ -1,6 +1,7 @@
 #include "link/SignalReception.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "platform/TextCodec.h"
@@ -118,14 +119,17 @@ void SignalReception::handleLine(const std::string& line) {
     // measured against its true predecessor.
     const std::uint32_t arrival = platform_.clock.tickCount();
     const bool newPress = presses_.isNewPress(signal.button, signal.repeat, arrival);
+    if (takeButton && takeButton(!newPress)) return;
 
     if (context_.setupMode && context_.setupMode()) {
         // A held button is captured once, not once per repeat.
         if (newPress && context_.assignButton) context_.assignButton(signal.button);
         return;
     }
-    if (context_.lightAlloyGate && context_.lightAlloyGate() && platform_.windows.classExists(kLightAlloyClass))
+    if (context_.lightAlloyGate && context_.lightAlloyGate() && platform_.windows.classExists(kLightAlloyClass)) {
+        if (context_.showLastCommand) context_.showLastCommand(kLightAlloyDroppedText);
         return;
+    }
 
     const bool gapPassed = !signalSeen || GapPassed(platform_.clock.tickCount(), lastSignalTime, minimumGap);
     if (context_.processCommands) context_.processCommands(signal.button, ButtonLine{newPress, gapPassed, arrival});

@@ -19,6 +19,9 @@ struct Signal {
     std::string code, repeat, button, remote;
 };
 
+// Shown in the last command panel when a press is dropped because Light Alloy runs.
+inline constexpr char kLightAlloyDroppedText[] = "Light Alloy запущен: команда не выполнена";
+
 // The four blank-separated fields; the remote name loses its last character (the line end).
 Signal ParseSignal(const std::string& line);
 // A line carries a button only when it holds at least three blanks and its button name is not
@@ -72,6 +75,9 @@ public:
     // Posts a message that comes back as drainRequested(), so that whichever message loop runs
     // next, a modal one included, handles the lines still waiting.
     std::function<void()> requestDrain;
+    // Asked first with every button, in setup mode too; true takes the button, which then does
+    // nothing else (the power countdown's cancel). repeat: the line is no new press (PressDetector).
+    std::function<bool(bool repeat)> takeButton;
     std::int32_t minimumGap = 100;      // ms, written by sSpinEdit2Change
     std::uint32_t lastSignalTime = 0;   // tick count at the end of the last timed signal
     // Until a timed signal has been handled there is no gap to keep: the first press goes

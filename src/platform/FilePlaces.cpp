@@ -113,6 +113,8 @@ std::string FilePlaces::menuFile(const std::string& name) {
     if (!IsBareName(name)) return name;
     const std::string folder = userFolder();
     if (!folder.empty() && files_.exists(folder + name)) return folder + name;
+    const std::string beside = files_.executableDirectory();
+    if (!beside.empty() && files_.exists(beside + name)) return beside + name;
     return name;
 }
 

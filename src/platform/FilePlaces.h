@@ -44,11 +44,12 @@ public:
     // the per-user folder (made when missing).
     std::string bindingsFolderToWrite();
 
-    // A bare menu file name is looked for in the per-user folder first; otherwise the name is
-    // given to the profile service as it is (a bare name: the Windows directory).
+    // A bare menu file name is looked for in the per-user folder, then beside the executable
+    // (where the release unpacks its sample); otherwise the name is given to the profile
+    // service as it is (a bare name: the Windows directory, where earlier versions kept it).
     std::string menuFile(const std::string& name);
-    // The same as a full path, for showing the file to the user: a bare name that is not in the
-    // per-user folder is where the profile service keeps it, the Windows directory.
+    // The same as a full path, for showing the file to the user: a bare name found in neither
+    // folder is where the profile service keeps it, the Windows directory.
     std::string menuFilePath(const std::string& name);
     // Where the menu made on the menu page is saved: the file in use when its folder can be
     // written, else the same name in the per-user folder (made when missing).

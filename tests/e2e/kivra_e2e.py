@@ -60,6 +60,7 @@ ACTIVE, INACTIVE = "Активен", "Не активен"
 SETUP_MODE = "Режим настройки"
 SAVE_BINDINGS = "Сохранить настройки"
 LIGHT_ALLOY_GATE = "Не обрабатывать команды при запущенном Light Alloy"
+LIGHT_ALLOY_DROPPED = "Light Alloy запущен: команда не выполнена"
 RETRY_OPTION = "При потере сервера пытаться соединиться с периодом"
 
 # The settings every test starts from unless it says otherwise: not in setup mode, retrying
@@ -261,6 +262,14 @@ class WineSession:
                 pass
         if process in self.processes:
             self.processes.remove(process)
+
+    def set_dpi(self, dpi):
+        """The DPI (LogPixels) every Wine program of the prefix sees from its next start on;
+        every process reads it when the server starts, so the server starts afresh."""
+        for key in (r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts"):
+            self.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"], log="reg")
+        self.run(["wineserver", "-k"], log="wineserver", timeout=30, check=False)
+        self.run(["wineserver", "-p"], log="wineserver", timeout=30)
 
     # paths
     def drive_c(self, *parts):

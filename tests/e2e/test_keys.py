@@ -5,7 +5,7 @@ panel 1 while it handles the line, so reading that panel back tells when the lin
 any, have been typed."""
 
 import kivra_e2e
-from kivra_e2e import KivraTestCase, LIGHT_ALLOY_GATE
+from kivra_e2e import KivraTestCase, LIGHT_ALLOY_DROPPED, LIGHT_ALLOY_GATE
 from winlirc_standin import format_line
 
 F5 = 116
@@ -90,7 +90,8 @@ class KeysTest(KivraTestCase):
         self.start({25: "PLAY"}, {25: "F5"})
         self.start_light_alloy()
         self.focus_key_sink()
-        self.press("PLAY")
+        self.press("PLAY", wait=False)
+        self.wait_for_panel(1, LIGHT_ALLOY_DROPPED)  # the press says why it did nothing
         self.assertEqual(self.typed(), [], "typed while Light Alloy runs")
 
         self.set_check(LIGHT_ALLOY_GATE, False)

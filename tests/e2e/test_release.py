@@ -9,6 +9,7 @@ import os
 import re
 import shutil
 import struct
+import subprocess
 import sys
 import unittest
 import zipfile
@@ -93,23 +94,37 @@ def version_resource(exe):
     return numbers, strings, translation
 
 
+FOLDER = "Kivra-%s/" % VERSION.replace(" ", "-")
+FILES = ["Kivra.exe", "Kivra.mnu", "Cinema.skin", GUIDE, "LICENSE.txt"]
+
+
 class ArchiveTest(unittest.TestCase):
-    def test_holds_exactly_its_files_under_names_that_windows_and_7zip_read(self):
+    def test_holds_exactly_its_files_in_one_folder_under_names_every_reader_reads(self):
         self.assertEqual(os.path.basename(archive_path), "Kivra-%s.zip" % VERSION.replace(" ", "-"))
         self.assertNotIn(" ", os.path.basename(archive_path))
-        with zipfile.ZipFile(archive_path, metadata_encoding="cp866") as archive:
+        # Python's zipfile, told no code page: it reads the names by their UTF-8 flag alone.
+        with zipfile.ZipFile(archive_path) as archive:
             entries = archive.infolist()
-            self.assertEqual([e.filename for e in entries], ["Kivra.exe", "Kivra.mnu", "Cinema.skin", GUIDE])
+            self.assertEqual([e.filename for e in entries], [FOLDER] + [FOLDER + name for name in FILES])
+            self.assertTrue(entries[0].is_dir())
             self.assertIsNone(archive.testzip())
             for entry in entries:
-                # No UTF-8 flag: the name is in code page 866; the Unicode path field repeats it.
-                self.assertEqual(entry.flag_bits & 0x800, 0, entry.filename)
-                self.assertIn(struct.pack("<H", 0x7075), entry.extra, entry.filename)
-                self.assertIn(entry.filename.encode("utf-8"), entry.extra, entry.filename)
+                self.assertEqual(entry.flag_bits & 0x800, 0x800, entry.filename)  # the name is UTF-8
             for name in ("Kivra.mnu", "Cinema.skin", GUIDE):
                 with open(os.path.join(SOURCE_DIR, "release", name), "rb") as sample:
-                    self.assertEqual(archive.read(name), sample.read(), name)
-            guide = archive.read(GUIDE)
+                    self.assertEqual(archive.read(FOLDER + name), sample.read(), name)
+            with open(os.path.join(SOURCE_DIR, "LICENSE"), "rb") as licence:
+                self.assertEqual(archive.read(FOLDER + "LICENSE.txt"), licence.read().replace(b"\n", b"\r\n"))
+            guide = archive.read(FOLDER + GUIDE)
+        # unzip lists the same names and unpacks them under those names, into the one folder.
+        listed = subprocess.run(["unzip", "-Z1", archive_path], capture_output=True, check=True,
+                                env=dict(os.environ, LC_ALL="C.UTF-8")).stdout.decode("utf-8").splitlines()
+        self.assertEqual(listed, [FOLDER] + [FOLDER + name for name in FILES])
+        unpacked = os.path.join(OUT_DIR, "unzip")
+        subprocess.run(["unzip", "-q", "-o", archive_path, "-d", unpacked], check=True,
+                       env=dict(os.environ, LC_ALL="C.UTF-8"))
+        self.assertEqual(os.listdir(unpacked), [FOLDER.rstrip("/")])
+        self.assertEqual(sorted(os.listdir(os.path.join(unpacked, FOLDER))), sorted(FILES))
         with open(os.path.join(OUT_DIR, "SHA256SUMS")) as sums:
             listed = sums.read()
         with open(archive_path, "rb") as made:
@@ -121,12 +136,13 @@ class ArchiveTest(unittest.TestCase):
         self.assertNotIn(b"\r", guide.replace(b"\r\n", b""))
         self.assertFalse(guide.startswith(b"\xef\xbb\xbf"))
         for topic in ("WinLIRC", "Режим настройки", "Subs=", "SENDKEY", "%APPDATA%\\Kivra", "shell:startup",
-                      "При удержании", "Задержка перед повтором, мс", "Период повтора, мс"):
+                      "При удержании", "Задержка перед повтором, мс", "Период повтора, мс",
+                      "Спрашивать перед выключением", "Light Alloy", "MIT"):
             self.assertIn(topic, text)
 
     def test_executable_names_the_version_of_the_about_window_and_the_archive(self):
         with zipfile.ZipFile(archive_path) as archive:
-            exe = archive.extract("Kivra.exe", os.path.join(OUT_DIR, "unpacked"))
+            exe = archive.extract(FOLDER + "Kivra.exe", os.path.join(OUT_DIR, "unpacked"))
         numbers, strings, translation = version_resource(exe)
         major, minor, patch = (re.match(r"(\d+)\.(\d+)(?:\.(\d+))?", VERSION).groups())
         self.assertEqual(numbers, (int(major), int(minor), int(patch or 0), 0))
@@ -140,14 +156,15 @@ class ArchiveTest(unittest.TestCase):
         self.assertEqual(texts["OriginalFilename"], "Kivra.exe")
         self.assertRegex(texts["FileDescription"], "^Kivra — [а-яА-Я ]+WinLIRC$")
         self.assertRegex(texts["LegalCopyright"], "^© \\d{4} Авторы Kivra$")
+        self.assertIn("MIT", texts["Comments"])
 
 
 class UnpackedKivraTest(KivraTestCase):
     def test_unpacked_kivra_connects_opens_the_sample_menu_and_takes_the_sample_skin(self):
-        with zipfile.ZipFile(archive_path, metadata_encoding="cp866") as archive:
+        with zipfile.ZipFile(archive_path) as archive:
             archive.extractall(self.dir)
         self.write_bindings({1: "MENU", 23: "BACK"})
-        folder = self.wine.windows_path(self.dir)
+        folder = self.wine.windows_path(os.path.join(self.dir, FOLDER.rstrip("/")))
         self.write_settings(isSkinned=1, MenuPath=folder + "\\Kivra.mnu",
                             interface={"SkinPath": folder, "Skin": "Cinema"})
         self.start_kivra()

@@ -6,6 +6,7 @@ window in front before the menu opened is in front again when it closes, so a ch
 reach it rather than Kivra's hidden window."""
 
 import os
+import shutil
 import time
 
 import kivra_e2e
@@ -52,6 +53,25 @@ class RemoteMenuTest(KivraTestCase):
 
     def assert_key_sink_in_front(self):
         self.assertEqual(self.win_control("get-foreground")[1].strip(), "KeySink")
+
+    def test_the_sample_menu_beside_kivra_opens_with_no_file_chosen(self):
+        # As the zip unpacks: Kivra.mnu beside Kivra.exe, nothing in the per-user folder or the
+        # Windows directory, and Kivra.ini names the bare default.
+        shutil.copy(os.path.join(kivra_e2e.SOURCE_DIR, "release", "Kivra.mnu"), self.dir)
+        for elsewhere in (self.wine.user_folder("Kivra.mnu"), self.wine.windows_dir("Kivra.mnu")):
+            self.assertFalse(os.path.exists(elsewhere), elsewhere)
+        self.write_bindings({1: "MENU", 23: "BACK"})
+        self.write_settings(MenuPath="Kivra.mnu")
+        self.start_kivra()
+        self.wait_connected()
+        self.warm_up()
+        left, top, right, bottom = self.open_menu()
+        # Eight items of 32 points (43 pixels at 96 DPI) and a separator: the sample menu.
+        self.assertGreater(bottom - top, 8 * 43)
+        self.press("BACK")
+        self.wait_for_popup(open_=False)
+        self.assertTrue(self.has_control(self.wine.windows_path(os.path.join(self.dir, "Kivra.mnu"))),
+                        "the menu page names the file in use")
 
     def test_remote_opens_the_menu_moves_down_twice_and_chooses_the_second_item(self):
         self.start(menu_file(("Sub", {"Subs": 2}),

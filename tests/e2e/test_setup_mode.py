@@ -7,6 +7,7 @@ from kivra_e2e import SAVE_BINDINGS, SETUP_MODE, KivraTestCase, crlf_lines, wait
 
 HEADER = " Команда WinLIRC"
 F7 = 118
+SAVE_QUESTION = "Сохранить изменения привязок?"
 
 
 def setUpModule():
@@ -94,6 +95,22 @@ class SetupModeTest(KivraTestCase):
         self.warm_up()
         self.press("PLAY")
         self.assertEqual([e.short for e in self.wait_for_keys(2)], [(F7, "down"), (F7, "up")])
+
+    def test_closing_with_a_captured_binding_asks_and_yes_saves_it(self):
+        self.write_settings(isMode=1)
+        self.start_kivra()
+        self.wait_connected()
+        self.select_cell(8)
+        self.press("VOL_UP")
+        self.assertIsNone(self.read_binding_file("LIRCAC.LST"), "nothing saved yet")
+
+        self.win_control("close", kivra_e2e.MAIN_TITLE)
+        self.wait_for_dialog(SAVE_QUESTION)
+        self.assertIsNone(self.kivra.poll(), "the question holds the close")
+        self.assertEqual(self.win_control("dialog-click", SAVE_QUESTION, "&Yes")[0], 0)
+        self.kivra.wait(15)
+        self.assertEqual((self.read_binding_file("LIRCAC.LST"), self.read_binding_file("LIRCHT.LST")),
+                         expected_files({8: "VOL_UP"}))
 
 
 if __name__ == "__main__":

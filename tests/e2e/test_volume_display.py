@@ -169,7 +169,8 @@ class VolumeDisplayTest(KivraTestCase):
         self.assertEqual(self.stop_kivra(), 0)
 
         interface = self.read_settings()["Interface"]
-        self.assertEqual(list(interface), ["SkinPath", "Skin", "VolumeOSD", "RepeatDelay", "RepeatPeriod"],
+        self.assertEqual(list(interface), ["SkinPath", "Skin", "VolumeOSD", "RepeatDelay", "RepeatPeriod",
+                                           "ConfirmShutdown"],
                          "written after the keys the file had")
         self.assertEqual(interface["VolumeOSD"], "0")
 
@@ -191,12 +192,7 @@ class VolumeDisplayScreens(KivraTestCase):
     DPI (build/win32/screenshots/volume-*.png), for a person to review."""
 
     def set_dpi(self, dpi):
-        for key in (r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts"):
-            self.wine.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"],
-                          log="reg")
-        # Every process reads the DPI when the server starts.
-        self.wine.run(["wineserver", "-k"], log="wineserver", timeout=30, check=False)
-        self.wine.run(["wineserver", "-p"], log="wineserver", timeout=30)
+        self.wine.set_dpi(dpi)
 
     def shoot(self, name, button=UP, level="Громкость 5 %"):
         """Keeps the display up with presses while the screen is taken; the picture is cut to

@@ -43,10 +43,7 @@ def tearDownModule():
 
 def set_dpi(wine, dpi):
     """The DPI every Wine program of the prefix sees from its next start on."""
-    for key in (r"HKCU\Control Panel\Desktop", r"HKCC\Software\Fonts"):
-        wine.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"], log="reg")
-    wine.run(["wineserver", "-k"], log="wineserver", timeout=30, check=False)
-    wine.run(["wineserver", "-p"], log="wineserver", timeout=30)
+    wine.set_dpi(dpi)
 
 
 def scaled(pixels, dpi):

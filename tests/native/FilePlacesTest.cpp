@@ -1,6 +1,6 @@
 // Where each file lives: the settings in the per-user folder with the take-over of an earlier
 // version's file, the binding files beside the executable or in the per-user folder, and the
-// menu file looked up per user first.
+// menu file looked up per user, beside the program, then in the Windows directory.
 #include <gtest/gtest.h>
 
 #include "bindings/BindingFiles.h"
@@ -231,11 +231,26 @@ TEST_F(FilePlacesTest, StoredBindingsThatCannotBeCopiedAreReadWhereTheyLie) {
     EXPECT_EQ(grid.cell(1, 1), "STORED");
 }
 
-TEST_F(FilePlacesTest, ABareMenuNameIsLookedForPerUserFirst) {
-    EXPECT_EQ(places.menuFile("Kivra.mnu"), "Kivra.mnu") << "not per user: the Windows directory";
-    files.contents[std::string(kUserFolder) + "Kivra.mnu"] = "[Sub]";
-    EXPECT_EQ(places.menuFile("Kivra.mnu"), std::string(kUserFolder) + "Kivra.mnu");
+// Per user, then beside the program (where the release unpacks its sample), then the Windows
+// directory; the full path shown to the user follows the same order.
+TEST_F(FilePlacesTest, ABareMenuNameIsLookedForPerUserThenBesideTheProgramThenInWindows) {
+    const std::string perUser = std::string(kUserFolder) + "Kivra.mnu";
+    const std::string beside = std::string(kProgramFolder) + "Kivra.mnu";
+    EXPECT_EQ(places.menuFile("Kivra.mnu"), "Kivra.mnu") << "in neither folder: the Windows directory";
+    EXPECT_EQ(places.menuFilePath("Kivra.mnu"), "C:\\Windows\\Kivra.mnu");
+
+    files.contents[beside] = "[Sub]";
+    EXPECT_EQ(places.menuFile("Kivra.mnu"), beside);
+    EXPECT_EQ(places.menuFilePath("Kivra.mnu"), beside);
+
+    files.contents[perUser] = "[Sub]";
+    EXPECT_EQ(places.menuFile("Kivra.mnu"), perUser) << "the user's own copy comes first";
+    EXPECT_EQ(places.menuFilePath("Kivra.mnu"), perUser);
     EXPECT_EQ(places.menuFile("D:\\menus\\Kivra.mnu"), "D:\\menus\\Kivra.mnu") << "a chosen file keeps its path";
+
+    files.contents.erase(perUser);
+    files.roamingAppData.clear();
+    EXPECT_EQ(places.menuFile("Kivra.mnu"), beside) << "no per-user folder at all";
 }
 
 }  // namespace

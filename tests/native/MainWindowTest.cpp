@@ -416,8 +416,10 @@ TEST_F(MainWindowTest, ReceivedSignalRunsItsRowOutsideSetupMode) {
     EXPECT_EQ(Calls("keybd_event(9,"), (std::vector<std::string>{"keybd_event(9,69,1)", "keybd_event(9,69,3)"}));
 }
 
-// Row 14 keeps the settings before it powers off; a save that fails powers nothing off.
+// Row 14 keeps the settings before it powers off; a save that fails powers nothing off. Here
+// without the countdown, which runs the same command at its end.
 TEST_F(MainWindowTest, PowerOffRowSavesFirst) {
+    SetSettings("[Interface]\nConfirmShutdown=0\n");
     TForm1& f = StartUp();
     f.StringGrid1.setCell(14, 1, "POWER");
     f.ProcessCommands("POWER");
@@ -428,12 +430,24 @@ TEST_F(MainWindowTest, PowerOffRowSavesFirst) {
 }
 
 TEST_F(MainWindowTest, PowerOffRowWithAFailingSaveDoesNotPowerOff) {
+    SetSettings("[Interface]\nConfirmShutdown=0\n");
     TForm1& f = StartUp();
     f.StringGrid1.setCell(14, 1, "POWER");
     fake.profile.readOnlyFiles.insert("Kivra.ini");
     EXPECT_THROW(f.ProcessCommands("POWER"), KivraError);
     EXPECT_TRUE(Calls("ExitWindowsEx").empty());
     EXPECT_TRUE(Calls("EnablePrivilege").empty());
+}
+
+// The menu page names the file in use, and says so when it is missing: the sample beside the
+// program is found without being chosen.
+TEST_F(MainWindowTest, MenuPageShowsThePathOfTheMenuFile) {
+    TForm1& f = StartUp();
+    EXPECT_EQ(f.menuFileLabel.caption(), "Файл не найден: C:\\Windows\\Kivra.mnu");
+
+    testing::TestMainWindow beside;
+    beside.fake.files.contents["C:\\Kivra\\Kivra.mnu"] = "[Sub]\r\nSubs=0\r\n";
+    EXPECT_EQ(beside.StartUp().menuFileLabel.caption(), "C:\\Kivra\\Kivra.mnu");
 }
 
 TEST_F(MainWindowTest, BrowseButtonsFillThePathOrLoadTheMenu) {

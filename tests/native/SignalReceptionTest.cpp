@@ -252,7 +252,8 @@ TEST_F(SignalReceptionTest, LightAlloyGate) {
     lightAlloyGate = true;
     fake.windows.classes.insert("LightAlloyFront");
     reception.receive(Line("A"));
-    EXPECT_EQ(shown.size(), 1u);
+    // The press shows, then why it did nothing.
+    EXPECT_EQ(shown, (std::vector<std::string>{"Последняя команда: R->A", kLightAlloyDroppedText}));
     EXPECT_TRUE(dispatched.empty());
     EXPECT_EQ(reception.lastSignalTime, 0u);
     EXPECT_EQ(fake.calls("FindWindowClass"), std::vector<std::string>{"FindWindowClass(LightAlloyFront)"});
@@ -268,6 +269,35 @@ TEST_F(SignalReceptionTest, LightAlloyGate) {
     reception.receive(Line("C"));
     EXPECT_EQ(dispatched, (std::vector<std::string>{"B", "C"}));
     EXPECT_TRUE(fake.calls("FindWindowClass").empty());
+}
+
+// The power countdown is asked before anything else, in setup mode and behind Light Alloy
+// too; a button it takes is shown and nothing more. The repeat field tells a held button.
+TEST_F(SignalReceptionTest, AButtonTakenFirstDoesNothingElse) {
+    std::vector<bool> asked;
+    bool take = true;
+    reception.takeButton = [&](bool repeat) {
+        asked.push_back(repeat);
+        return take;
+    };
+    for (bool setup : {false, true}) {
+        setupMode = setup;
+        lightAlloyGate = true;
+        fake.windows.classes.insert("LightAlloyFront");
+        fake.clock.now += 1000;
+        reception.receive(Line("A"));
+        reception.receive("000000000000a1b2 0a A R\n");
+    }
+    EXPECT_EQ(asked, (std::vector<bool>{false, true, false, true}));
+    EXPECT_TRUE(dispatched.empty());
+    EXPECT_TRUE(assigned.empty());
+    EXPECT_EQ(shown.size(), 4u) << "only the press itself shows";
+
+    take = false;
+    setupMode = lightAlloyGate = false;
+    fake.clock.now += 1000;
+    reception.receive(Line("B"));
+    EXPECT_EQ(dispatched, std::vector<std::string>{"B"});
 }
 
 TEST_F(SignalReceptionTest, FailingDispatchPropagatesAndLeavesTheTimeAndTheRestOfTheRead) {

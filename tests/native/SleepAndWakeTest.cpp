@@ -134,6 +134,7 @@ TEST_F(SleepAndWakeTest, LinkFailuresStayInTheStatusBarUntilAMinuteAfterTheWake)
 // for 5 s the row and the menu commands that power off, suspend, hibernate or log off are not
 // run, and the status bar says so. Everything else runs.
 TEST_F(SleepAndWakeTest, PowerCommandsAreHeldBackForFiveSecondsAfterTheWake) {
+    SetSettings("[Interface]\nConfirmShutdown=0\n");  // each command runs at once, no countdown
     TForm1& f = StartUp();
     f.StringGrid1.setCell(14, 1, "POWER");
     f.StringGrid1.setCell(21, 1, "OK");
@@ -176,7 +177,7 @@ TEST_F(SleepAndWakeTest, GoingToSleepSavesTheSettingsSilently) {
         f.sCheckBox6.userToggled();
         if (refused) run.fake.profile.readOnlyFiles.insert("Kivra.ini");
         f.PowerBroadcast(kPbtApmSuspend);
-        EXPECT_EQ(run.Calls("WritePrivateProfileString").size(), refused ? 1u : 19u);
+        EXPECT_EQ(run.Calls("WritePrivateProfileString").size(), refused ? 1u : 20u);
         if (!refused) {
             EXPECT_NE(run.Settings().find("SleepIfLightAlloy=0"), std::string::npos);
         }

@@ -10,6 +10,7 @@
 // Commands: find-title T, find-class C, wait-title T MS, ping T MS, post T MESSAGE-NAME, find-child T TEXT, title T, click T TEXT,
 // checked T TEXT, check T TEXT 0|1, status T, tab T TEXT, tab-selected T, children T,
 // client-size T, close T, sysmin T, visible T, visible-class C, foreground T, get-foreground, rect T,
+// rect-class C,
 // tray-callback T LPARAM, key VK, select-grid T ROW COL, menu-popup-items, dialogs,
 // dialog-click TEXT BUTTON, combo-items T, combo-select T INDEX, text-extents T,
 // text-extents-at T HEIGHT, focused T, focused-hotkey T, key-chord MODIFIER-VK VK, dpi-changed T DPI,
@@ -558,6 +559,18 @@ Result WindowRect(const Args& a) {
     return Line(text);
 }
 
+// The rectangle of the visible window of a class ("LEFT TOP RIGHT BOTTOM"), status 1 when the
+// class has no window or it is hidden: where the demo finds Kivra's on-screen displays.
+Result ClassRect(const Args& a) {
+    HWND window = FindWindowW(a[0].c_str(), nullptr);
+    if (!window || !IsWindowVisible(window)) return {"none\n", 1};
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    char text[96];
+    std::snprintf(text, sizeof text, "%ld %ld %ld %ld", rect.left, rect.top, rect.right, rect.bottom);
+    return Line(text);
+}
+
 Result Foreground(const Args& a) {
     HWND window = RequireTopLevel(a[0]);
     SetForegroundWindow(window);
@@ -772,6 +785,7 @@ const Command kCommands[] = {
          return Line(window ? Utf8(WindowText(window)) : std::string());
      }},
     {L"rect", 1, WindowRect},
+    {L"rect-class", 1, ClassRect},
     {L"end-session", 1, EndSession},
     {L"close-app", 1, CloseApp},
     // WM_POWERBROADCAST as the system sends it to every top-level window (PBT_* in wParam).

@@ -12,7 +12,6 @@ namespace kivra::win32 {
 namespace {
 
 // Sizes in pixels at 96 DPI: a line of text readable from a sofa above a bar as wide as it.
-constexpr int kWidth = 460;
 constexpr int kPadding = 18;
 constexpr int kTextHeight = 48;
 constexpr int kFontHeight = 36;
@@ -20,7 +19,16 @@ constexpr int kGap = 10;
 constexpr int kBarHeight = 26;
 constexpr int kBorder = 2;
 constexpr int kHeight = kPadding + kTextHeight + kGap + kBarHeight + kPadding;
+constexpr int kHintHeight = 30;  // the smaller line under the bar, when there is one
+constexpr int kHintFontHeight = 22;
 constexpr BYTE kOpacity = 215;  // of 255
+
+// Posted to the window by the keyboard hook: a key was pressed while it showed.
+constexpr UINT kKeyPressed = WM_APP + 1;
+
+// The one window whose keys the low-level hook watches, and the hook.
+HWND g_keyWindow = nullptr;
+HHOOK g_keyHook = nullptr;
 
 constexpr DWORD kExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT | WS_EX_LAYERED;
 
@@ -48,12 +56,39 @@ void Frame(HDC dc, RECT rect, int thickness, COLORREF color) {
 }  // namespace
 
 VolumeDisplayWindow::~VolumeDisplayWindow() {
+    watchKeys(false);
     if (window_) DestroyWindow(window_);
 }
 
+// The hook runs only while the window shows, so an idle program watches no keys. The key is
+// only noted here, in the hook, and handled in the window's own message: a hook must return at
+// once.
+void VolumeDisplayWindow::watchKeys(bool on) {
+    if (on && !g_keyHook && onKey && window_) {
+        g_keyHook = SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHook, GetModuleHandleW(nullptr), 0);
+        if (g_keyHook) g_keyWindow = window_;
+    } else if (!on && g_keyHook && g_keyWindow == window_) {
+        UnhookWindowsHookEx(g_keyHook);
+        g_keyHook = nullptr;
+        g_keyWindow = nullptr;
+    }
+}
+
+LRESULT CALLBACK VolumeDisplayWindow::KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && g_keyWindow) {
+        const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+        const bool typedByAProgram = (key->flags & LLKHF_INJECTED) != 0;
+        if (!typedByAProgram && (wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN)) {
+            PostMessageW(g_keyWindow, kKeyPressed, 0, 0);
+            return 1;  // the cancelling key does nothing else
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 bool VolumeDisplayWindow::create() {
-    ui::win32::RegisterWindowClass(kClassName, Procedure, nullptr);
-    window_ = CreateWindowExW(kExStyle, kClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+    ui::win32::RegisterWindowClass(className_, Procedure, nullptr);
+    window_ = CreateWindowExW(kExStyle, className_, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                               GetModuleHandleW(nullptr), this);
     if (!window_) return false;
     // A layered window stays invisible until its opacity is set; where that is refused, a plain
@@ -66,7 +101,10 @@ bool VolumeDisplayWindow::create() {
 void VolumeDisplayWindow::show(const VolumeView& view) {
     if (!window_ && !create()) return;
     // The text is also the window's title, for screen readers and tools.
-    if (view.text != view_.text) SetWindowTextW(window_, Wide(view.text).c_str());
+    if (view.text != view_.text || view.hint != view_.hint) {
+        const std::string title = view.hint.empty() ? view.text : view.text + " " + view.hint;
+        SetWindowTextW(window_, Wide(title).c_str());
+    }
     view_ = view;
     place();
     // A display already up is repainted once the press has been handled, off its way.
@@ -74,9 +112,11 @@ void VolumeDisplayWindow::show(const VolumeView& view) {
         InvalidateRect(window_, nullptr, FALSE);
     else
         ShowWindow(window_, SW_SHOWNOACTIVATE);
+    watchKeys(true);
 }
 
 void VolumeDisplayWindow::hide() {
+    watchKeys(false);
     if (window_) ShowWindow(window_, SW_HIDE);
 }
 
@@ -94,11 +134,13 @@ void VolumeDisplayWindow::place() {
     if (dpi != dpi_ || !font_) {
         dpi_ = dpi;
         font_ = ui::win32::CreateGuiFont(kFontHeight, dpi_, /*bold=*/true);  // scaled by the DPI
+        hintFont_ = ui::win32::CreateGuiFont(kHintFontHeight, dpi_, /*bold=*/false);
     }
     const int workWidth = work.right - work.left;
     const int workHeight = work.bottom - work.top;
-    const int width = std::min(ui::ScalePixels(kWidth, dpi_), workWidth);
-    const int height = std::min(ui::ScalePixels(kHeight, dpi_), workHeight);
+    const int width = std::min(ui::ScalePixels(width_, dpi_), workWidth);
+    const int fullHeight = view_.hint.empty() ? kHeight : kHeight + kHintHeight;
+    const int height = std::min(ui::ScalePixels(fullHeight, dpi_), workHeight);
     const int x = work.left + (workWidth - width) / 2;
     const int y = std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - height - workHeight / 10);
     // Above every other topmost window, the open remote menu included, without activation;
@@ -139,6 +181,15 @@ void VolumeDisplayWindow::paint(HDC target, const RECT& client) const {
     filled.right = track.left + (track.right - track.left) * percent / 100;
     if (filled.right > filled.left) ui::win32::Fill(dc, filled, palette.fill);
     Frame(dc, track, 1, palette.border);
+
+    if (view_.hint.empty()) return;
+    RECT hintArea{scaled(kPadding), track.bottom + scaled(kGap / 2), width - scaled(kPadding),
+                  track.bottom + scaled(kGap / 2 + kHintHeight)};
+    SelectObject(dc, hintFont_ ? hintFont_.get() : GetStockObject(DEFAULT_GUI_FONT));
+    const std::wstring hint = Wide(view_.hint);
+    DrawTextW(dc, hint.c_str(), static_cast<int>(hint.size()), &hintArea,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, previousFont);
 }
 
 LRESULT CALLBACK VolumeDisplayWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -158,6 +209,9 @@ LRESULT CALLBACK VolumeDisplayWindow::Procedure(HWND window, UINT message, WPARA
             EndPaint(window, &ps);
             return 0;
         }
+        case kKeyPressed:
+            if (self && self->onKey && IsWindowVisible(window)) Guarded([&] { self->onKey(); });
+            return 0;
         case WM_NCDESTROY:
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
             if (self) self->window_ = nullptr;

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "app/VolumeDisplay.h"
 #include "platform/win32/Handles.h"
 
@@ -15,7 +17,13 @@ public:
     // The window class, for tools that look for the display.
     static constexpr const wchar_t* kClassName = L"KivraVolumeDisplay";
 
+    // The power countdown uses a window of its own, wider for its longer lines.
+    static constexpr const wchar_t* kCountdownClassName = L"KivraPowerCountdown";
+
     VolumeDisplayWindow() = default;
+    // className: the window class, so that tools tell the displays apart; width in pixels at
+    // 96 DPI.
+    VolumeDisplayWindow(const wchar_t* className, int width) : className_(className), width_(width) {}
     VolumeDisplayWindow(const VolumeDisplayWindow&) = delete;
     VolumeDisplayWindow& operator=(const VolumeDisplayWindow&) = delete;
     ~VolumeDisplayWindow() override;
@@ -24,16 +32,26 @@ public:
     void show(const VolumeView& view) override;
     void hide() override;
 
+    // Set: while the window shows, a key pressed on the keyboard is taken from whatever window
+    // has the focus and reported here instead (the countdown's cancel). Keys that programs
+    // type, Kivra's own among them, pass.
+    std::function<void()> onKey;
+
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam);
+    void watchKeys(bool on);
     bool create();
     void place();
     void paint(HDC target, const RECT& client) const;
 
+    const wchar_t* className_ = kClassName;
+    int width_ = 460;
     HWND window_ = nullptr;
     VolumeView view_;
     int dpi_ = 0;
-    UniqueGdiObject font_;  // made for dpi_
+    UniqueGdiObject font_;      // made for dpi_
+    UniqueGdiObject hintFont_;  // made for dpi_
 };
 
 }  // namespace kivra::win32

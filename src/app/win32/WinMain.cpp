@@ -73,9 +73,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR arguments, int) {
     int exitCode = 0;
     {
         kivra::win32::VolumeDisplayWindow volumeDisplay;  // outlives the main window that uses it
+        kivra::win32::VolumeDisplayWindow countdownDisplay(kivra::win32::VolumeDisplayWindow::kCountdownClassName, 640);
         kivra::TForm1 mainForm(platform, reinterpret_cast<kivra::WindowHandle>(applicationWindow));
         mainForm.skins().setDirectoryLister(kivra::win32::ListFiles);
         mainForm.volumeDisplay().setSurface(&volumeDisplay);
+        mainForm.powerCountdown().setSurface(&countdownDisplay);
+        countdownDisplay.onKey = [&mainForm] { mainForm.powerCountdown().takeButton(/*repeat=*/false); };
         mainForm.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
         mainForm.restartInTray =
             arguments && lstrcmpiW(arguments, kivra::win32::Wide(kivra::kRestartInTrayArgument).c_str()) == 0;

@@ -70,7 +70,7 @@ public:
     std::function<void()> onErrorBox;              // runs while the box is "open"
     std::vector<std::string> questions;            // yes/no questions asked, in order
     bool answerYes = false;                        // the user's answer to every question
-    Answer answer = Answer::Cancel;                // ... and to every question with Cancel
+    Answer answer = Answer::No;                    // the answer to every yes/no/cancel question
 
 private:
     CallLog& log_;
