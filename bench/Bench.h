@@ -79,7 +79,7 @@ struct Rig : LinkHandlers {
     fake::FakePlatform fake;
     KivraUtils utils{fake.platform};
     ui::Grid grid{"StringGrid1", nullptr, {}, kBindingRows, kBindingColumns};
-    BindingTable table{grid, utils, RowSeams{[] {}, [] {}, [] { return WindowHandle{0}; }}};
+    BindingTable table{grid, utils, RowSeams{[] {}, [] {}, [] { return WindowHandle{0}; }, {}}};
     ui::PopupMenu popup{"PopupMenu1"};
     ui::TreeView tree{"sTreeView1", nullptr, {}};
     RemoteMenu menu{fake.profile, popup, tree, [](const std::string&, const std::string&) {}};
@@ -96,6 +96,7 @@ struct Rig : LinkHandlers {
                                                      if (line.gapPassed) ++dispatched;
                                                      if (dispatchToTable) table.ProcessLine(button, line);
                                                  },
+                                                 {},  // every line's session acts
                                              }};
 };
 

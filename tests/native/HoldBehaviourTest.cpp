@@ -73,7 +73,8 @@ struct Rig {
                               ReceptionContext{nullptr, nullptr, nullptr, nullptr,
                                                [this](const std::string& button, const ButtonLine& line) {
                                                    table.ProcessLine(button, line);
-                                               }}};
+                                               },
+                                               {}}};
     Times spaceRuns;
 };
 
@@ -160,7 +161,7 @@ TEST(HoldBehaviour, SetupModeCapturesTheFirstLineOfAPressOnly) {
     SignalReception reception{fake.platform,
                               ReceptionContext{[] { return true; }, nullptr, nullptr,
                                                [&assigned](const std::string& button) { assigned.push_back(button); },
-                                               nullptr}};
+                                               nullptr, {}}};
     for (const Sent& sent : Held("VOL_UP", 5) + Held("OK", 3, 600) + Held("OK", 1, 1200)) {
         fake.clock.now = 1000 + sent.at;
         char line[96];

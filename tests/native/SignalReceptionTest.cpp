@@ -102,6 +102,7 @@ protected:
                 dispatched.push_back(button);
                 if (onDispatch) onDispatch(button);
             },
+            {},  // every line's session acts
         };
     }
 
