@@ -2,15 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 namespace kivra::fuzzing {
 
-// A broken property is a finding, like a crash.
-inline void Check(bool property) {
-    if (!property) std::abort();
+// A broken property is a finding, like a crash; the line of the check names the property.
+inline void Check(bool property, int line = __builtin_LINE()) {
+    if (property) return;
+    std::fprintf(stderr, "property broken: the check on line %d\n", line);
+    std::abort();
 }
 
 // An INI integer read the plain way: decimal with an optional minus, or hexadecimal after

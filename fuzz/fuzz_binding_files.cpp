@@ -97,11 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!holdsText.empty()) fake.files.contents[holdsPath] = holdsText;
     if (fault == 3) fake.files.unreadable.insert(keyTextsPath);
     if (fault == 4) fake.files.contents.erase(keyTextsPath);
+    fake.files.contents[fake.files.systemFolder + "SndVol.exe"] = "";  // row 7's mixer is there
 
     kivra::ui::Grid grid("StringGrid1", nullptr, {}, 45, 3);
     kivra::KivraUtils utils(fake.platform);
     utils.keyDelay = 10;
-    kivra::BindingTable table(grid, utils, kivra::RowSeams{[] {}, [] {}, [] { return kivra::WindowHandle{0}; }});
+    kivra::BindingTable table(grid, utils, kivra::RowSeams{[] {}, [] {}, [] { return kivra::WindowHandle{0}; }, {}});
     table.WriteLabels();
     for (int row = 0; row < 45; ++row) grid.setCell(row, 1, "before" + std::to_string(row));
     const Cells before = Snapshot(grid);

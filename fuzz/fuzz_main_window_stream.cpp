@@ -8,7 +8,8 @@
 //   - after every read the window handles: no failure escaped the handler, nothing was
 //     reported, no key is left held, and the last command panel shows the last complete line
 //     that carried a button, as a plain model of the framing gives it (a half line left by a
-//     reset connection never glued to the next one);
+//     reset connection never glued to the next one), or, behind the Light Alloy gate, that the
+//     press was dropped;
 //   - in setup mode only column 1 of the selected row changed; column 0 never changes;
 //   - nothing powers off unless a signal named the power-off row.
 #include <cstddef>
@@ -37,14 +38,17 @@ const char kMenu[] =
 class Harness {
 public:
     Harness(const std::uint8_t* data, std::size_t size)
-        : setupMode_(data[0] & 1), resets_(data[0] & 4), random_(0x9E3779B9u ^ (data[2] * 0x01000193u)) {
+        : setupMode_(data[0] & 1), gated_(data[0] & 2), resets_(data[0] & 4), random_(0x9E3779B9u ^ (data[2] * 0x01000193u)) {
         const std::size_t chunk = 1 + data[1];
         sawPowerRow_ = std::string(reinterpret_cast<const char*>(data) + 3, size - 3).find("R14") != std::string::npos;
         for (std::size_t at = 3; at < size; at += chunk)
             chunks_.emplace_back(reinterpret_cast<const char*>(data) + at, std::min(chunk, size - at));
         window_.SetSettings(std::string("[Common]\nTryConnect=1\nSignalTimeOut=10\nKeyboardDelay=10\nisMode=") +
-                            (setupMode_ ? "1" : "0") + "\nSleepIfLightAlloy=" + ((data[0] & 2) ? "1" : "0") + "\n");
+                            (setupMode_ ? "1" : "0") + "\nSleepIfLightAlloy=" + ((data[0] & 2) ? "1" : "0") +
+                            // The power row runs at once: the countdown before it has tests of its own.
+                            "\n[Interface]\nConfirmShutdown=0\n");
         window_.fake.profile.setText("Kivra.mnu", kMenu);
+        window_.fake.files.contents[window_.fake.files.systemFolder + "SndVol.exe"] = "";  // row 7's mixer
         if (data[0] & 2) window_.fake.windows.classes.insert("LightAlloyFront");
         form_ = &window_.StartUp();
         window_.fake.network.last->completeConnect();
@@ -117,14 +121,15 @@ private:
         if (!window_.fake.network.last) return;
         for (const std::string& line : model_.push(bytes)) {
             std::string shown;
-            if (fuzzmodel::ExpectedShow(line, shown)) lastShown_ = shown;
+            // Behind the Light Alloy gate the press is shown, then the panel says it was dropped.
+            if (fuzzmodel::ExpectedShow(line, shown)) lastShown_ = gated_ && !setupMode_ ? kivra::kLightAlloyDroppedText : shown;
         }
         window_.fake.network.last->deliver(bytes);  // any failure escaping is a finding
     }
 
     kivra::testing::TestMainWindow window_;
     kivra::TForm1* form_ = nullptr;
-    const bool setupMode_, resets_;
+    const bool setupMode_, gated_, resets_;
     kivra::fuzzing::XorShift random_;
     std::vector<std::string> chunks_;
     std::size_t next_ = 0;

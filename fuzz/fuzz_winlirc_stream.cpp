@@ -76,7 +76,14 @@ public:
             kivra::ReceptionContext{
                 [this] { return setupMode_; },
                 [this] { return gate_; },
-                [this](const std::string& text) { shown_.push_back(text); },
+                [this](const std::string& text) {
+                    // A press the Light Alloy gate drops is shown, then the panel says so.
+                    if (text == kivra::kLightAlloyDroppedText) {
+                        Check(gate_ && !setupMode_ && !shown_.empty());
+                        return;
+                    }
+                    shown_.push_back(text);
+                },
                 [this](const std::string& button) { act(button, assigned_); },
                 [this](const std::string& button, const kivra::ButtonLine&) { act(button, dispatched_); },
             });

@@ -44,9 +44,9 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       // Page "Kivra menu"
       sButton4("sButton4", &sTabSheet2, {8, 8, 160, 26}, "Загрузить из файла"),
       menuTreeLabel("sLabel3", &sTabSheet2, {8, 42, 200, 16}, "Kivra меню"),
-      sTreeView1("sTreeView1", &sTabSheet2, {8, 60, 250, 282}),
       // The line under the tree: the full path of the menu file in use.
       menuFileLabel("menuFileLabel", &sTabSheet2, {8, 348, 505, 16}, ""),
+      sTreeView1("sTreeView1", &sTabSheet2, {8, 60, 250, 282}),
       fontSizeLabel("sLabel4", &sTabSheet2, {300, 13, 100, 16}, "Размер шрифта"),
       sSpinEdit4("sSpinEdit4", &sTabSheet2, {405, 10, 60, 22}, 8, 48, 1, 32),
       // Page "Настройки"
