@@ -118,6 +118,10 @@ class MenuEditorTest(KivraTestCase):
         self.warm_up()
         self.choose("DOWN", "OK")
         wait_until(lambda: os.path.exists(marker), 30, interval=0.2, message="OPEN to run mark.bat")
+        # OPEN leaves the program it started in front (Kivra's window here, since the batch file
+        # shows none); the key sink is put in front again, as the player would be, before the
+        # next menu, so a late change of the foreground from the start cannot take its keys.
+        self.focus_key_sink()
         self.choose("DOWN", "DOWN", "OK")
         self.assertIn((F5, "down"), [e.short for e in self.settled_keys()])
         self.assertTrue(self.player_open())
