@@ -36,7 +36,14 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       sTabSheet2("sTabSheet2", &sPageControl1, "Kivra menu"),
       sTabSheet3("sTabSheet3", &sPageControl1, "Настройки"),
       // Page "Функции"
-      StringGrid1("StringGrid1", &sTabSheet1, {8, 8, 505, 297}, kBindingRows, kBindingColumns),
+      // The set shown above the table: the drop-down with the check box beside it, its buttons
+      // under them.
+      setsLabel("setsLabel", &sTabSheet1, {8, 12, 90, 16}, "Набор кнопок"),
+      setsBox("setsBox", &sTabSheet1, {100, 8, 170, 24}),
+      ignoreBox("ignoreBox", &sTabSheet1, {282, 10, 230, 20}, "Не обрабатывать кнопки", false),
+      addProgramButton("addProgramButton", &sTabSheet1, {100, 36, 170, 26}, "Добавить программу..."),
+      removeSetButton("removeSetButton", &sTabSheet1, {282, 36, 130, 26}, "Удалить набор"),
+      StringGrid1("StringGrid1", &sTabSheet1, {8, 68, 505, 237}, kBindingRows, kBindingColumns),
       hotKeyFrame("sGroupBox1", &sTabSheet1, {8, 309, 505, 54}),
       sLabel1("sLabel1", &sTabSheet1, {18, 331, 232, 16}, "Эмулируемая комбинация клавиш:"),
       HotKey1("HotKey1", &sTabSheet1, {252, 328, 132, 22}),
@@ -93,6 +100,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       PopupMenu1("PopupMenu1"),
       PopupMenu2("PopupMenu2"),
       PopupMenu3("PopupMenu3"),
+      programsMenu("programsMenu"),
       platform_(platform),
       utils_(platform),
       menuCommands_(utils_, 0),
@@ -120,6 +128,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
                               [this] { return sSpinEdit4.value(); }}),
       wake_(platform.clock),
       session_(platform.session),
+      programs_(platform.windows, platform.processes),
       ClientSocket1(platform.network, *this) {
     utils_.setApplicationWindow(applicationWindow);
     reception_.requestDrain = [this] { post(kDrainSignalsMessage); };
@@ -148,14 +157,19 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
     holdGapItem = &PopupMenu3.root.add(std::make_unique<ui::MenuItem>(HoldCaption(HoldBehaviour::Gap)));
 
     sOpenDialog1.filter = "Файлы меню (*.mnu)|*.mnu";
+    programDialog.filter = "Программы (*.exe)|*.exe";
+    setsBox.addItem(kCommonSetName);
+    setsBox.setItemIndex(BindingSets::kCommon);
+    ignoreBox.setVisible(false);
+    removeSetButton.setVisible(false);
 
     // The timer is armed by the start-up, from the retry option.
     Timer1.setEnabled(false);
     Timer1.setInterval(5000);
 
-    popupMenus = {&PopupMenu1, &PopupMenu2, &PopupMenu3, &menuPage_.previewPopup};
+    popupMenus = {&PopupMenu1, &PopupMenu2, &PopupMenu3, &menuPage_.previewPopup, &programsMenu};
     timers = {&Timer1, &volumeDisplay_.timer(), &wake_.timer(), &powerCountdown_.timer()};
-    openDialogs = {&sOpenDialog1, &sOpenDialog2, &menuPage_.fileDialog};
+    openDialogs = {&sOpenDialog1, &sOpenDialog2, &menuPage_.fileDialog, &programDialog};
     folderDialogs = {&skinFolderDialog};
 
     WireHandlers();
@@ -212,6 +226,12 @@ void TForm1::WireHandlers() {
     wake_.timer().onTimer = [this] { WakeAttemptTimer(); };
     utils_.holdPowerCommand = [this] { return HoldPowerCommand(); };
     sComboBox1.onChange = [this] { sComboBox1Change(); };
+    setsBox.onChange = [this] { setsBoxChange(); };
+    ignoreBox.onClick = [this] { ignoreBoxClick(); };
+    addProgramButton.onClick = [this] { addProgramButtonClick(); };
+    removeSetButton.onClick = [this] { removeSetButtonClick(); };
+    bindings_.programInFront = [this] { return ProgramInFront(); };
+    bindings_.onProgramSet = [this](const BindingSets::Handler& handler) { ShowProgramSet(handler); };
     sPageControl1.onChanging = [this](int) { return sPageControl1.activePage() != kMenuPage || MenuMayBeLeft(); };
 }
 

@@ -66,7 +66,8 @@ private:
 }  // namespace
 
 void TForm1::LoadConfiguration() {
-    LoadBindingFiles(platform_.files, StringGrid1);
+    LoadProgramSets();
+    LoadBindingFiles(platform_.files, StringGrid1);  // the common set is shown at the start
     platform_.probe.mark("step-binding-files");
 
     SettingsReader read(platform_.profile, FilePlaces(platform_.files).settingsToRead());

@@ -59,7 +59,7 @@ void TForm1::FormCreate() {
     AddTrayIcon();
     RegisterRestart();  // no I/O: the registration stays in the process
     bindings_.WriteLabels();
-    savedBindings_ = BindingFilesText(StringGrid1);
+    savedBindings_ = BindingsText();
     platform_.probe.mark("step-row-labels");
 }
 
@@ -143,11 +143,14 @@ void TForm1::AssignButton(const std::string& buttonName) { bindings_.AssignButto
 
 void TForm1::sButton1Click() { SaveBindings(); }
 
-bool TForm1::BindingsUnsaved() const { return BindingFilesText(StringGrid1) != savedBindings_; }
+bool TForm1::BindingsUnsaved() const { return BindingsText() != savedBindings_; }
 
+// The common set first, in its files of old; then every program set in its folder.
 void TForm1::SaveBindings() {
-    SaveBindingFiles(platform_.files, StringGrid1);
-    savedBindings_ = BindingFilesText(StringGrid1);
+    BindingSets& sets = bindings_.sets();
+    SaveBindingFiles(platform_.files, sets.table(BindingSets::kCommon));
+    sets.Save(platform_.files, FilePlaces(platform_.files).bindingsFolderToWrite());
+    savedBindings_ = BindingsText();
 }
 
 // Bindings captured in setup mode are kept only by "Сохранить настройки"; a close would lose

@@ -25,6 +25,7 @@
 #include "link/WinLircLink.h"
 #include "menu/RemoteMenu.h"
 #include "platform/FilePlaces.h"
+#include "platform/ProgramNames.h"
 #include "platform/Platform.h"
 #include "toolkit/Form.h"
 #include "platform/WindowsConstants.h"
@@ -37,6 +38,11 @@ class TForm2;
 inline constexpr char kMainWindowTitle[] = "Kivra " KIVRA_VERSION_TEXT;
 inline constexpr char kQuitWithoutSavingQuestion[] = "Не удалось сохранить настройки. Выйти без сохранения?";
 inline constexpr char kSaveBindingsQuestion[] = "Сохранить изменения привязок?";
+inline constexpr char kRemoveSetQuestion[] = "Удалить набор кнопок программы %s?";
+inline constexpr char kOtherProgramItem[] = "Другая программа (файл .exe)...";
+inline constexpr char kSetsSkippedText[] = "Наборы кнопок пропущены (повреждены): ";
+inline constexpr char kTooManySetsText[] = "Наборов кнопок может быть не больше 100";
+inline constexpr char kNoProgramFileText[] = "Это не файл программы (.exe): ";
 // Before the path, so that a long path cut at the label's end still shows it.
 inline constexpr char kMenuFileMissing[] = "Файл не найден: ";
 inline constexpr char kTrayTip[] = "Kivra v" KIVRA_VERSION_TEXT;
@@ -138,6 +144,14 @@ public:
     void Timer1Timer();
     void sComboBox1Change();
 
+    // --- Binding sets of programs (ProgramSets.cpp) ------------------------------------------
+    void setsBoxChange();             // "Набор кнопок"
+    void ignoreBoxClick();            // "Не обрабатывать кнопки"
+    void addProgramButtonClick();     // "Добавить программу..."
+    void removeSetButtonClick();      // "Удалить набор"
+    void AddProgramSet(const std::string& program);  // a program's set made (or found) and shown
+    ProgramNames& programs() { return programs_; }
+
     // --- WinLIRC link notifications (LinkHandlers.cpp) -------------------------------------
     void ClientSocket1Lookup() override;
     void ClientSocket1Connecting() override;
@@ -166,6 +180,11 @@ public:
     ui::Page sTabSheet3;  // "Настройки", showing first
 
     // Page "Функции"
+    ui::Label setsLabel;
+    ui::ComboBox setsBox;
+    ui::CheckBox ignoreBox;
+    ui::Button addProgramButton;
+    ui::Button removeSetButton;
     ui::Grid StringGrid1;
     ui::GroupBox hotKeyFrame;
     ui::Label sLabel1;
@@ -222,6 +241,7 @@ public:
     ui::PopupMenu PopupMenu1;  // the remote menu
     ui::PopupMenu PopupMenu2;  // the tray menu
     ui::PopupMenu PopupMenu3;  // the grid's context menu
+    ui::PopupMenu programsMenu;  // "Добавить программу...": the programs with a window open
     ui::MenuItem* N1;
     ui::MenuItem* N2;
     ui::MenuItem* N3;
@@ -231,6 +251,7 @@ public:
     ui::MenuItem* holdGapItem;
     ui::OpenDialog sOpenDialog1;  // menu files
     ui::OpenDialog sOpenDialog2;  // the WinLIRC program
+    ui::OpenDialog programDialog;  // a program for a binding set
     ui::FolderDialog skinFolderDialog;
     ui::Timer Timer1;
 
@@ -265,6 +286,12 @@ private:
     bool AskToSaveBindings();     // on closing with unsaved bindings; false keeps the window open
     void SaveBindingsSilently();  // a refused write goes unreported
     void ShowMenuFile(const std::string& fileName);
+    std::string BindingsText() const;  // every set as a save would write it
+    void LoadProgramSets();
+    void FillSetsBox();            // the sets' names, the one shown selected
+    void ShowSetControls();        // the check box and "Удалить набор" follow the set shown
+    std::string ProgramInFront();  // for the binding sets, at the first line of a press
+    void ShowProgramSet(const BindingSets::Handler& handler);
 
     Platform& platform_;
     KivraUtils utils_;
@@ -278,7 +305,8 @@ private:
     WakeRecovery wake_;
     SessionGate session_;
     PowerCountdown powerCountdown_;
-    std::string savedBindings_;  // BindingFilesText of the last load or save
+    ProgramNames programs_;
+    std::string savedBindings_;  // BindingsText of the last load or save
 
     bool activeFlag_ = false;        // read from the settings; false until then
     bool inTray_ = false;

@@ -75,13 +75,6 @@ std::string FileLine(const std::string& cell) {
     return bytes + "\r\n";
 }
 
-void Write(Files& files, const std::string& path, const std::string& bytes) {
-    const Files::WriteError error = files.writeAtomically(path, bytes);
-    if (!error.failed) return;
-    if (error.createFailed) throw KivraError("Cannot create file \"" + path + "\". " + error.reason);
-    throw KivraError("Stream write error");
-}
-
 void SetHolds(ui::Grid& grid, const std::function<HoldBehaviour(int row)>& holdOf) {
     const int rows = std::min(kBindingRows, grid.rowCount());
     for (int row = 0; row < rows; ++row)
@@ -120,7 +113,43 @@ std::string HoldsText(const ui::Grid& grid) {
     return holds;
 }
 
+void SetTable(ui::Grid& grid, const std::vector<std::string>& buttons, const std::vector<std::string>& keyTexts) {
+    const int rows = std::min({static_cast<int>(buttons.size()), kBindingRows, grid.rowCount()});
+    for (int row = 0; row < rows; ++row) {
+        grid.setCell(row, 1, Utf8FromCp1251(buttons[static_cast<size_t>(row)]));
+        if (row >= kFirstUserKeyRow) {
+            const size_t line = static_cast<size_t>(row - kFirstUserKeyRow);
+            grid.setCell(row, 0, line < keyTexts.size() ? Utf8FromCp1251(keyTexts[line]) : std::string());
+        }
+    }
+}
+
+void WriteTable(Files& files, const std::string& folder, const ui::Grid& grid) {
+    const std::string buttons = ButtonsText(grid);
+    const std::string keyTexts = KeyTextsText(grid);
+    const std::string holds = HoldsText(grid);
+
+    // LIRCHT.LST is written only after LIRCAC.LST has been, the hold file last: a folder that
+    // refuses it still has the two files an earlier version needs.
+    WriteBindingFile(files, folder + kButtonsFile, buttons);
+    WriteBindingFile(files, folder + kKeyTextsFile, keyTexts);
+    WriteBindingFile(files, folder + kHoldsFile, holds);
+}
+
+bool Whole(const std::optional<std::vector<std::string>>& lines, size_t wanted) {
+    if (!lines || lines->size() < wanted) return false;
+    return std::none_of(lines->begin(), lines->end(),
+                        [](const std::string& line) { return line.find('\0') != std::string::npos; });
+}
+
 }  // namespace
+
+void WriteBindingFile(Files& files, const std::string& path, const std::string& bytes) {
+    const Files::WriteError error = files.writeAtomically(path, bytes);
+    if (!error.failed) return;
+    if (error.createFailed) throw KivraError("Cannot create file \"" + path + "\". " + error.reason);
+    throw KivraError("Stream write error");
+}
 
 void LoadBindingFiles(Files& files, ui::Grid& grid) {
     const std::string folder = FilePlaces(files).bindingsFolderToRead();
@@ -138,31 +167,30 @@ void LoadBindingFiles(Files& files, ui::Grid& grid) {
         ReadLines(files, keyTextsPath, kBindingRows - kFirstUserKeyRow);
     if (!buttonLines || !keyTextLines) return;
 
-    const std::vector<std::string>& buttons = *buttonLines;
-    const std::vector<std::string>& keyTexts = *keyTextLines;
-    const int rows = std::min({static_cast<int>(buttons.size()), kBindingRows, grid.rowCount()});
-    for (int row = 0; row < rows; ++row) {
-        grid.setCell(row, 1, Utf8FromCp1251(buttons[static_cast<size_t>(row)]));
-        if (row >= kFirstUserKeyRow) {
-            const size_t line = static_cast<size_t>(row - kFirstUserKeyRow);
-            grid.setCell(row, 0, line < keyTexts.size() ? Utf8FromCp1251(keyTexts[line]) : std::string());
-        }
-    }
+    SetTable(grid, *buttonLines, *keyTextLines);
+}
+
+bool LoadBindingFolder(Files& files, const std::string& folder, ui::Grid& grid) {
+    const std::optional<std::vector<std::string>> buttonLines =
+        ReadLines(files, folder + kButtonsFile, kBindingRows);
+    if (!Whole(buttonLines, kBindingRows)) return false;
+    const std::optional<std::vector<std::string>> keyTextLines =
+        ReadLines(files, folder + kKeyTextsFile, kBindingRows - kFirstUserKeyRow);
+    if (!Whole(keyTextLines, kBindingRows - kFirstUserKeyRow)) return false;
+    LoadHolds(files, folder + kHoldsFile, grid);
+    SetTable(grid, *buttonLines, *keyTextLines);
+    return true;
+}
+
+void SaveBindingFolder(Files& files, const std::string& folder, const ui::Grid& grid) {
+    files.makeFolder(folder);  // one that cannot be made shows as the file that cannot be created
+    WriteTable(files, folder, grid);
 }
 
 std::string BindingFilesText(const ui::Grid& grid) { return ButtonsText(grid) + KeyTextsText(grid) + HoldsText(grid); }
 
 void SaveBindingFiles(Files& files, const ui::Grid& grid) {
-    const std::string buttons = ButtonsText(grid);
-    const std::string keyTexts = KeyTextsText(grid);
-    const std::string holds = HoldsText(grid);
-
-    // LIRCHT.LST is written only after LIRCAC.LST has been, the hold file last: a folder that
-    // refuses it still has the two files an earlier version needs.
-    const std::string folder = FilePlaces(files).bindingsFolderToWrite();
-    Write(files, folder + kButtonsFile, buttons);
-    Write(files, folder + kKeyTextsFile, keyTexts);
-    Write(files, folder + kHoldsFile, holds);
+    WriteTable(files, FilePlaces(files).bindingsFolderToWrite(), grid);
 }
 
 }  // namespace kivra

@@ -25,4 +25,15 @@ void SaveBindingFiles(Files& files, const ui::Grid& grid);
 // load or save, it says the table holds changes not saved yet.
 std::string BindingFilesText(const ui::Grid& grid);
 
+// Replaces one file atomically; throws KivraError as SaveBindingFiles does.
+void WriteBindingFile(Files& files, const std::string& path, const std::string& bytes);
+
+// A program set's folder (path ending with a separator) holds the same three files in the same
+// forms. Its table is loaded only when the folder is sound: LIRCAC.LST and LIRCHT.LST there and
+// readable, with every line of the table, and no NUL byte in them; false leaves the table as it
+// was. The hold file is read as the common set's is.
+bool LoadBindingFolder(Files& files, const std::string& folder, ui::Grid& grid);
+// Writes the three files into the folder as SaveBindingFiles does (the folder made first).
+void SaveBindingFolder(Files& files, const std::string& folder, const ui::Grid& grid);
+
 }  // namespace kivra

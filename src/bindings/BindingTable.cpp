@@ -76,13 +76,22 @@ void BindingTable::ProcessLine(const std::string& buttonName, const ButtonLine& 
     // Decided once for the line, before any row runs: a nested dispatch (the remote menu's own
     // lines) moves the schedule on to its own press.
     const bool repeatDue = repeatSchedule_.runsOn(line, repeatTiming);
+    const BindingSets::Handler handler = sets_.route(buttonName, line.newPress, programInFront);
+    if (handler.set != BindingSets::kCommon && onProgramSet) onProgramSet(handler);
+    if (handler.ignored) return;
     bool marked = false;
-    const int rows = std::min(grid_.rowCount(), kBindingRows);
-    for (int row = 0; row < rows; ++row) {
-        if (grid_.cell(row, kButtonColumn) != buttonName || !HoldRuns(holdOf(row), line, repeatDue)) continue;
+    for (int row = 0; row < kBindingRows; ++row) {
+        // The set is looked up again for every row: a nested dispatch (inside the remote menu)
+        // may have run, and the window may have shown another set meanwhile.
+        if (handler.set >= sets_.count()) return;
+        const ui::Grid& table = sets_.table(handler.set);
+        if (row >= table.rowCount()) return;
+        if (table.cell(row, kButtonColumn) != buttonName ||
+            !HoldRuns(HoldFromCaption(table.cell(row, kHoldColumn)), line, repeatDue))
+            continue;
         if (!marked) utils_.platform().probe.mark("dispatch");
         marked = true;
-        RunRow(row);
+        RunRow(row, table);
     }
 }
 
@@ -122,7 +131,9 @@ void BindingTable::ClearSelectedCell() {
     grid_.setCell(row, keyText ? kActionColumn : kButtonColumn, "");
 }
 
-void BindingTable::RunRow(int row) {
+void BindingTable::RunRow(int row) { RunRow(row, grid_); }
+
+void BindingTable::RunRow(int row, const ui::Grid& table) {
     if (RowNeedsTheDesktop(row) && seams_.keysReachDesktop && !seams_.keysReachDesktop()) return;
     const auto tableWindow = [this] { return seams_.tableWindow ? seams_.tableWindow() : grid_.handle(); };
     switch (row) {
@@ -165,7 +176,7 @@ void BindingTable::RunRow(int row) {
         case 23: utils_.PressKey(kVkEscape); break;
         case 24: utils_.PressKey(kVkSpace); break;
         default:
-            if (IsUserKeyRow(row)) utils_.SendKeyCombination(grid_.cell(row, kActionColumn));
+            if (IsUserKeyRow(row)) utils_.SendKeyCombination(table.cell(row, kActionColumn));
             break;  // header and category rows have no action
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "actions/KivraUtils.h"
+#include "bindings/BindingSets.h"
 #include "bindings/HoldBehaviour.h"
 #include "toolkit/Controls.h"
 
@@ -41,11 +42,20 @@ public:
     BindingTable(ui::Grid& grid, KivraUtils& utils, RowSeams seams);
     ui::Grid& grid() { return grid_; }
 
-    // Runs, in row order, the action of every row bound to the button name.
+    // Runs, in row order, the action of every row of the set shown bound to the button name.
     void ProcessCommands(const std::string& buttonName);
     // One received line of a button: runs, in row order, every row bound to it whose hold
-    // behaviour lets this line run it.
+    // behaviour lets this line run it, in the set that handles the press (BindingSets::route).
     void ProcessLine(const std::string& buttonName, const ButtonLine& line);
+    // The common set and the program sets; the grid shows the one chosen in the window, and
+    // the editing below acts on it.
+    BindingSets& sets() { return sets_; }
+    const BindingSets& sets() const { return sets_; }
+    // The file name of the program in front, asked at the first line of a press while a program
+    // set exists. Unset: the common set handles every press.
+    std::function<std::string()> programInFront;
+    // A line handled by a program set, or ignored by one, before any row runs.
+    std::function<void(const BindingSets::Handler& handler)> onProgramSet;
     // Setup mode: the button name goes into column 1 of the selected row (not a category row).
     void AssignButton(const std::string& buttonName);
     // The header and the labels of rows 1 to 24, written at start-up after the files are loaded.
@@ -64,7 +74,9 @@ public:
 
 private:
     void RunRow(int row);
+    void RunRow(int row, const ui::Grid& table);
     ui::Grid& grid_;
+    BindingSets sets_{grid_};
     KivraUtils& utils_;
     RowSeams seams_;
     RepeatSchedule repeatSchedule_;

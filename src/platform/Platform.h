@@ -195,6 +195,11 @@ public:
     // The time of the file's last change, in the system's units (only compared); std::nullopt
     // when the file does not exist.
     virtual std::optional<std::uint64_t> modifiedTime(const std::string& path) = 0;
+    // The names of the folders inside a folder (not "." and ".."), in no particular order; at
+    // most `limit` of them are listed. Empty when the folder does not exist or cannot be read.
+    virtual std::vector<std::string> subfolders(const std::string& folder, std::size_t limit) = 0;
+    // Deletes a file, or an empty folder (path ending with a separator); false when it stays.
+    virtual bool remove(const std::string& path) = 0;
 };
 
 // Notifications of a TCP socket, delivered on the user-interface thread as window messages.
@@ -260,6 +265,27 @@ public:
     virtual bool ownsConsole() = 0;
 };
 
+// The processes behind windows, for telling which program a window belongs to.
+class Processes {
+public:
+    virtual ~Processes() = default;
+    // GetWindowThreadProcessId: 0 when the window is gone. Costs no kernel object.
+    virtual std::uint32_t processOf(WindowHandle window) = 0;
+    // The full path of the process's executable (QueryFullProcessImageName on a handle opened
+    // with PROCESS_QUERY_LIMITED_INFORMATION, which an elevated process grants as well); ""
+    // when it cannot be told.
+    virtual std::string imagePath(std::uint32_t processId) = 0;
+    // The processes of the window's child windows, other than the window's own, in the order
+    // EnumChildWindows gives them: a Store app's frame holds the window of the app's process.
+    virtual std::vector<std::uint32_t> childProcesses(WindowHandle window) = 0;
+    // The visible top-level windows with a title, front to back (the z-order).
+    struct TopWindow {
+        WindowHandle window = 0;
+        std::string title;
+    };
+    virtual std::vector<TopWindow> topWindows() = 0;
+};
+
 // Everything together; the program gets one of these.
 struct Platform {
     Keyboard& keyboard;
@@ -276,6 +302,7 @@ struct Platform {
     Tray& tray;
     Probe& probe;
     ConsoleSession& session;
+    Processes& processes;
 };
 
 }  // namespace kivra

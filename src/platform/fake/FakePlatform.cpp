@@ -291,6 +291,50 @@ std::optional<std::uint64_t> FakeFiles::modifiedTime(const std::string& path) {
     return time == modified.end() ? 0 : time->second;
 }
 
+std::vector<std::string> FakeFiles::subfolders(const std::string& folder, std::size_t limit) {
+    log_.push_back("FindFirstFile(" + folder + "*)");
+    std::set<std::string> names;
+    auto take = [&](const std::string& path) {
+        if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return;
+        const std::size_t separator = path.find('\\', folder.size());
+        if (separator != std::string::npos) names.insert(path.substr(folder.size(), separator - folder.size()));
+    };
+    for (const auto& [path, bytes] : contents) take(path);
+    for (const std::string& made : folders) take(made);
+    std::vector<std::string> listed(names.begin(), names.end());
+    if (listed.size() > limit) listed.resize(limit);
+    return listed;
+}
+
+bool FakeFiles::remove(const std::string& path) {
+    log_.push_back("Delete(" + path + ")");
+    if (!path.empty() && path.back() == '\\') {
+        for (const auto& [file, bytes] : contents)
+            if (file.compare(0, path.size(), path) == 0) return false;  // not empty
+        folders.erase(path);
+        return true;
+    }
+    if (readOnlyFolders.count(path.substr(0, path.find_last_of('\\') + 1))) return false;
+    return contents.erase(path) != 0;
+}
+
+std::uint32_t FakeProcesses::processOf(WindowHandle window) {
+    const auto owner = owners.find(window);
+    return owner == owners.end() ? 0 : owner->second;
+}
+
+std::string FakeProcesses::imagePath(std::uint32_t processId) {
+    log_.push_back("QueryFullProcessImageName(" + std::to_string(processId) + ")");
+    const auto image = images.find(processId);
+    return image == images.end() ? std::string() : image->second;
+}
+
+std::vector<std::uint32_t> FakeProcesses::childProcesses(WindowHandle window) {
+    log_.push_back("EnumChildWindows(" + std::to_string(window) + ")");
+    const auto found = children.find(window);
+    return found == children.end() ? std::vector<std::uint32_t>{} : found->second;
+}
+
 std::unique_ptr<TcpSocket> FakeNetwork::createSocket(SocketEvents& events) {
     log_.push_back("socket()");
     if (!canCreate) return nullptr;
@@ -330,7 +374,7 @@ void FakeTray::removeIcon(WindowHandle window, unsigned id) {
 }
 
 FakePlatform::FakePlatform()
-    : platform{keyboard, clock, windows, shell, audio, mci, power, registry, profile, files, network, tray, probe, session} {
+    : platform{keyboard, clock, windows, shell, audio, mci, power, registry, profile, files, network, tray, probe, session, processes} {
     profile.files = &files;
 }
 

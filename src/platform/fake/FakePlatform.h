@@ -186,6 +186,9 @@ public:
     bool canWriteIn(const std::string& folder) override { return readOnlyFolders.count(folder) == 0; }
     bool makeFolder(const std::string& folder) override;
     std::optional<std::uint64_t> modifiedTime(const std::string& path) override;
+    // The folders made by makeFolder and the folders of the files held, as a disk shows them.
+    std::vector<std::string> subfolders(const std::string& folder, std::size_t limit) override;
+    bool remove(const std::string& path) override;
 
     std::string directory = "C:\\Kivra\\";
     std::string windowsFolder = "C:\\Windows\\";
@@ -282,6 +285,32 @@ private:
     CallLog& log_;
 };
 
+// Windows and their processes as a test sets them up: which process owns each window, the
+// executable of each process, the child windows' processes (a Store app's frame) and the
+// top-level windows front to back. Every lookup of an executable is logged: it is the call
+// that opens a process.
+class FakeProcesses : public Processes {
+public:
+    explicit FakeProcesses(CallLog& log) : log_(log) {}
+    std::uint32_t processOf(WindowHandle window) override;
+    std::string imagePath(std::uint32_t processId) override;
+    std::vector<std::uint32_t> childProcesses(WindowHandle window) override;
+    std::vector<TopWindow> topWindows() override { return windows; }
+
+    std::map<WindowHandle, std::uint32_t> owners;              // window -> process
+    std::map<std::uint32_t, std::string> images;               // process -> executable path
+    std::map<WindowHandle, std::vector<std::uint32_t>> children;  // window -> child windows' processes
+    std::vector<TopWindow> windows;                             // front to back
+    // The program `path` gets process `id` and window `window`.
+    void run(WindowHandle window, std::uint32_t id, const std::string& path) {
+        owners[window] = id;
+        images[id] = path;
+    }
+
+private:
+    CallLog& log_;
+};
+
 // All fakes with one log, and the Platform that refers to them.
 struct FakePlatform {
     FakePlatform();
@@ -303,6 +332,7 @@ struct FakePlatform {
     FakeTray tray{log};
     FakeProbe probe;
     FakeConsoleSession session{log};
+    FakeProcesses processes{log};
     Platform platform;
 
     // The log lines that start with prefix, in order.

@@ -168,4 +168,24 @@ std::optional<std::uint64_t> Win32Files::modifiedTime(const std::string& path) {
            data.ftLastWriteTime.dwLowDateTime;
 }
 
+std::vector<std::string> Win32Files::subfolders(const std::string& folder, std::size_t limit) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry{};
+    const UniqueFind search(FindFirstFileW((Wide(folder) + L"*").c_str(), &entry));
+    if (!search) return names;
+    do {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..") continue;
+        names.push_back(Narrow(name));
+    } while (names.size() < limit && FindNextFileW(search.get(), &entry));
+    return names;
+}
+
+bool Win32Files::remove(const std::string& path) {
+    if (!path.empty() && (path.back() == '\\' || path.back() == '/'))
+        return RemoveDirectoryW(Wide(path).c_str()) != 0;
+    return DeleteFileW(Wide(path).c_str()) != 0;
+}
+
 }  // namespace kivra::win32

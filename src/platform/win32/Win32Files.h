@@ -19,6 +19,8 @@ public:
     bool canWriteIn(const std::string& folder) override;
     bool makeFolder(const std::string& folder) override;
     std::optional<std::uint64_t> modifiedTime(const std::string& path) override;
+    std::vector<std::string> subfolders(const std::string& folder, std::size_t limit) override;
+    bool remove(const std::string& path) override;
 };
 
 // The system's text for an error code, without the trailing line end and full stop.

@@ -9,6 +9,7 @@
 #include "platform/win32/Win32Mci.h"
 #include "platform/win32/Win32Network.h"
 #include "platform/win32/Win32Power.h"
+#include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Profile.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Session.h"
@@ -43,6 +44,7 @@ private:
     Win32Network network_;
     Win32Tray tray_;
     Win32ConsoleSession session_;
+    Win32Processes processes_;
     kivra::Platform platform_;
 };
 
