@@ -1,6 +1,7 @@
 #include "bindings/BindingFiles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,10 +26,15 @@ constexpr size_t kMaxLineBytes = 4096;
 // (millions of line ends, or one endless line) costs no more than the table's lines.
 class LineCollector {
 public:
-    explicit LineCollector(size_t maxLines) : maxLines_(maxLines) {}
+    explicit LineCollector(size_t maxLines, size_t maxBytes = SIZE_MAX) : maxLines_(maxLines), maxBytes_(maxBytes) {}
 
     // false once every wanted line is there: the rest of the file need not be read.
     bool take(std::string_view piece) {
+        if (piece.size() > maxBytes_ - std::min(maxBytes_, bytes_)) {
+            overflowed_ = true;
+            return false;
+        }
+        bytes_ += piece.size();
         for (const char c : piece) {
             if (full()) return false;
             if (afterCr_ && c == '\n') {
@@ -51,21 +57,33 @@ public:
         return std::move(lines_);
     }
 
+    // More bytes came than the lines may hold before they were all there.
+    bool overflowed() const { return overflowed_; }
+
 private:
     bool full() const { return lines_.size() >= maxLines_; }
     size_t maxLines_;
+    size_t maxBytes_;
+    size_t bytes_ = 0;
+    bool overflowed_ = false;
     std::vector<std::string> lines_;
     std::string line_;
     bool afterCr_ = false;  // a LF right after a CR ends no further line
 };
 
-// The file's first maxLines lines; std::nullopt when it cannot be read.
-std::optional<std::vector<std::string>> ReadLines(Files& files, const std::string& path, size_t maxLines) {
-    LineCollector collector(maxLines);
-    if (!files.readPieces(path, [&collector](std::string_view piece) { return collector.take(piece); }))
+// The file's first maxLines lines; std::nullopt when it cannot be read, or when maxBytes pass
+// before the lines are there.
+std::optional<std::vector<std::string>> ReadLines(Files& files, const std::string& path, size_t maxLines,
+                                                  size_t maxBytes = SIZE_MAX) {
+    LineCollector collector(maxLines, maxBytes);
+    if (!files.readPieces(path, [&collector](std::string_view piece) { return collector.take(piece); }) ||
+        collector.overflowed())
         return std::nullopt;
     return collector.finish();
 }
+
+// What the lines of a sound file can take: every line at its longest, with its line end.
+size_t MostBytesOf(size_t lines) { return lines * (kMaxLineBytes + 2); }
 
 // One cell is one line: a line break inside a cell would shift every later row on loading.
 std::string FileLine(const std::string& cell) {
@@ -172,10 +190,10 @@ void LoadBindingFiles(Files& files, ui::Grid& grid) {
 
 bool LoadBindingFolder(Files& files, const std::string& folder, ui::Grid& grid) {
     const std::optional<std::vector<std::string>> buttonLines =
-        ReadLines(files, folder + kButtonsFile, kBindingRows);
+        ReadLines(files, folder + kButtonsFile, kBindingRows, MostBytesOf(kBindingRows));
     if (!Whole(buttonLines, kBindingRows)) return false;
-    const std::optional<std::vector<std::string>> keyTextLines =
-        ReadLines(files, folder + kKeyTextsFile, kBindingRows - kFirstUserKeyRow);
+    const std::optional<std::vector<std::string>> keyTextLines = ReadLines(
+        files, folder + kKeyTextsFile, kBindingRows - kFirstUserKeyRow, MostBytesOf(kBindingRows - kFirstUserKeyRow));
     if (!Whole(keyTextLines, kBindingRows - kFirstUserKeyRow)) return false;
     LoadHolds(files, folder + kHoldsFile, grid);
     SetTable(grid, *buttonLines, *keyTextLines);

@@ -99,6 +99,7 @@ const BindingSets::ProgramSet& BindingSets::program(int set) const {
 
 std::unique_ptr<ui::Grid> BindingSets::emptyTable() const {
     auto table = std::make_unique<ui::Grid>("bindingSet", nullptr, ui::Rect{}, screen_.rowCount(), screen_.colCount());
+    WriteTableLabels(*table);
     const int rows = std::min(table->rowCount(), kBindingRows);
     if (table->colCount() > kHoldColumn)
         for (int row = 0; row < rows; ++row)
@@ -183,7 +184,10 @@ std::vector<std::string> BindingSets::Load(Files& files, const std::string& fold
     press_ = Handler{};
     std::vector<std::string> names = files.subfolders(folder + kSetsFolder, kMostFoldersListed);
     std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return ProgramKey(a) < ProgramKey(b); });
+              [](const std::string& a, const std::string& b) {
+                  const std::string keyA = ProgramKey(a), keyB = ProgramKey(b);
+                  return keyA != keyB ? keyA < keyB : a < b;  // the same every time
+              });
     std::vector<std::string> skipped;
     for (const std::string& name : names) {
         const std::string setFolder = folder + kSetsFolder + name + "\\";

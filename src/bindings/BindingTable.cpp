@@ -101,12 +101,15 @@ void BindingTable::AssignButton(const std::string& buttonName) {
     grid_.setCell(row, kButtonColumn, buttonName);
 }
 
-void BindingTable::WriteLabels() {
-    grid_.setCell(0, kActionColumn, kActionHeader);
-    grid_.setCell(0, kButtonColumn, kButtonHeader);
-    grid_.setCell(0, kHoldColumn, kHoldHeader);
-    for (int row = 1; row < kFirstUserKeyRow; ++row) grid_.setCell(row, kActionColumn, kLabels[row]);
+void WriteTableLabels(ui::Grid& grid) {
+    grid.setCell(0, kActionColumn, kActionHeader);
+    grid.setCell(0, kButtonColumn, kButtonHeader);
+    if (grid.colCount() > kHoldColumn) grid.setCell(0, kHoldColumn, kHoldHeader);
+    for (int row = 1; row < std::min(kFirstUserKeyRow, grid.rowCount()); ++row)
+        grid.setCell(row, kActionColumn, kLabels[static_cast<size_t>(row)]);
 }
+
+void BindingTable::WriteLabels() { WriteTableLabels(grid_); }
 
 HoldBehaviour BindingTable::holdOf(int row) const { return HoldFromCaption(grid_.cell(row, kHoldColumn)); }
 

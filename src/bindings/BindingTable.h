@@ -34,6 +34,9 @@ struct RowSeams {
     std::function<bool()> keysReachDesktop;
 };
 
+// The header and the labels of rows 1 to 24: the window's, the same in every set.
+void WriteTableLabels(ui::Grid& grid);
+
 // Rows whose action types keys or opens the remote menu: they need the user's desktop in front.
 bool RowNeedsTheDesktop(int row);
 
