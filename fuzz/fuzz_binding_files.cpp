@@ -10,15 +10,20 @@
 //   - loading what was saved gives back the same table;
 //   - a failed save reports the message, leaves the table as it was, and leaves each file
 //     either as it was or fully written;
-//   - the loaded bindings dispatch without leaving a key held.
+//   - the loaded bindings dispatch without leaving a key held;
+//   - the same files as a program set's folder, named by the first line of LIRCAC.LST: the set
+//     is read exactly when the name is a program file name and both files hold the table's
+//     lines, with the cells a plain reading gives; a set read and saved reads back the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "actions/KivraUtils.h"
 #include "bindings/BindingFiles.h"
+#include "bindings/BindingSets.h"
 #include "bindings/BindingTable.h"
 #include "bindings/HoldBehaviour.h"
 #include "platform/TextCodec.h"
@@ -73,6 +78,48 @@ void CheckSavedFile(const std::string& bytes, std::size_t lines) {
     Check(crlf == lines && bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0);
 }
 
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, std::min(text.find_first_of("\r\n"), std::size_t{64}));
+}
+
+void CheckSetFolder(const std::string& buttonsText, const std::string& keyTextsText, const std::string& holdsText) {
+    kivra::fake::FakePlatform fake;
+    std::string name = kivra::Utf8FromCp1251(FirstLine(buttonsText));
+    if (name.empty()) name = "player.exe";
+    const std::string sets = fake.files.directory + "Sets\\";
+    const std::string folder = sets + name + "\\";
+    fake.files.contents[folder + "LIRCAC.LST"] = buttonsText;
+    fake.files.contents[folder + "LIRCHT.LST"] = keyTextsText;
+    if (!holdsText.empty()) fake.files.contents[folder + "LIRCHOLD.LST"] = holdsText;
+    fake.files.contents[folder + "SET.INI"] = holdsText;  // whatever it holds, the set stays readable
+
+    kivra::ui::Grid screen("StringGrid1", nullptr, {}, 45, 3);
+    kivra::BindingSets bindingSets(screen);
+    const std::vector<std::string> skipped = bindingSets.Load(fake.files, fake.files.directory);
+    const std::vector<std::string> buttons = ModelLines(buttonsText);
+    const std::vector<std::string> keyTexts = ModelLines(keyTextsText);
+    const bool nameFolder = name.find('\\') == std::string::npos;  // else the fake holds a deeper folder
+    const bool sound = kivra::IsProgramFileName(name) && buttons.size() >= 45 && keyTexts.size() >= 20;
+    if (!nameFolder || buttonsText.size() > 45 * 4098 || keyTextsText.size() > 20 * 4098) return;
+    Check(bindingSets.count() == (sound ? 2 : 1));
+    Check(skipped.size() == (sound ? 0u : 1u));
+    if (!sound) return;
+    const kivra::ui::Grid& table = bindingSets.table(1);
+    for (int row = 1; row < 45; ++row) {
+        Check(table.cell(row, 1) == kivra::Utf8FromCp1251(buttons[static_cast<std::size_t>(row)]));
+        if (row >= 25) Check(table.cell(row, 0) == kivra::Utf8FromCp1251(keyTexts[static_cast<std::size_t>(row - 25)]));
+    }
+    const Cells loaded = Snapshot(table);
+    const bool ignores = bindingSets.ignores(1);
+
+    bindingSets.Save(fake.files, fake.files.directory);
+    kivra::ui::Grid again("StringGrid1", nullptr, {}, 45, 3);
+    kivra::BindingSets readAgain(again);
+    Check(readAgain.Load(fake.files, fake.files.directory).empty());
+    Check(readAgain.count() == 2 && readAgain.name(1) == name && readAgain.ignores(1) == ignores);
+    Check(Snapshot(readAgain.table(1)) == loaded);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -87,6 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (second + 2 < keyTextsText.size()) holdsText = keyTextsText.substr(second + 2);
         keyTextsText.resize(second);
     }
+
+    CheckSetFolder(buttonsText, keyTextsText, holdsText);
 
     kivra::fake::FakePlatform fake;
     const std::string buttonsPath = fake.files.directory + "LIRCAC.LST";
