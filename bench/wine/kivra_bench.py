@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Benchmarks of the real Kivra.exe under Wine; prints one table and writes it as JSON.
 
-    python3 bench/wine/kivra_bench.py [--quick] [--keystroke-only] [--in-tray] [--holds WORD] [--json FILE]
+    python3 bench/wine/kivra_bench.py [--quick] [--keystroke-only] [--in-tray] [--program-sets] [--holds WORD]
+                                      [--json FILE]
 
 --keystroke-only measures button to keystroke alone, with the window shown or, with --in-tray,
 started in the tray; the full run measures both. --holds Once|Repeat|Gap writes LIRCHOLD.LST
 with that hold behaviour on every row and first sends a line with a repeat count above 0, so the
 presses that follow closer than 200 ms still count as presses; without it the binding files are
-those of an earlier version (every row "По паузе").
+those of an earlier version (every row "По паузе"). --program-sets gives the keystroke run three
+program sets, the key sink's own among them; the full run measures the tray with them as well.
 
 What is measured, and how:
   * Start-up: Kivra is started several times; its probe (KIVRA_PROBE) marks the entry to WinMain,
@@ -24,6 +26,9 @@ What is measured, and how:
     presses alternating with Kivra's; the probe's marks cut each of Kivra's presses in stages.
     Both are started afresh for the run (in the tray and with the window shown) and every press
     counts from the first one after the start; no warm-up press goes before it.
+  * With program sets: the same, with three binding sets of programs beside the common one:
+    KeySink.exe's binds the 20 buttons to the same keys (the set in front handles every press,
+    so each press asks which program is in front), two others bind a few buttons of their own.
   * Burst: 1000 lines in one write, cycling through the 20 bound buttons; the probe tells when
     the last byte was read and the last line handled, and how many lines were dispatched.
   * At rest: the process's CPU time (the kernel's per-process CPU clock), its threads' context
@@ -39,6 +44,7 @@ import collections
 import json
 import os
 import platform
+import shutil
 import socket
 import subprocess
 import sys
@@ -66,6 +72,8 @@ PRESS_BLOCK = 25
 SLOWEST_SHOWN = 8
 HOLDS = None                            # --holds: the word every row gets in LIRCHOLD.LST
 SETTLE_S = 1.0                          # from the connection to a first press
+PROGRAM_SETS = False                    # --program-sets: the keystroke run with three program sets
+SET_PROGRAMS = ("KeySink.exe", "vlc.exe", "chrome.exe")
 
 
 def menu_file(items):
@@ -210,6 +218,28 @@ class Bench(KivraTestCase):
             with open(self.binding_path("LIRCHOLD.LST"), "wb") as out:
                 out.write("".join(line + "\r\n" for line in lines).encode("ascii"))
 
+    def write_program_sets(self, present):
+        """Three program sets beside the common one (present), or none."""
+        sets = os.path.join(self.dir, "Sets")
+        if not present:
+            shutil.rmtree(sets, ignore_errors=True)
+            return
+        for index, program in enumerate(SET_PROGRAMS):
+            folder = os.path.join(sets, program)
+            os.makedirs(folder, exist_ok=True)
+            if index == 0:
+                buttons = {row: "K%02d" % i for i, row in enumerate(USER_ROWS)}
+                keys = {row: LETTERS[i] for i, row in enumerate(USER_ROWS)}
+            else:
+                buttons, keys = {21: "OK", 24: "PLAY", 25: "BACK"}, {25: "Alt+Left"}
+            ac = [" Команда WinLIRC"] + [buttons.get(row, "") for row in range(1, 45)]
+            ht = [keys.get(row, "") for row in range(25, 45)]
+            for name, lines in (("LIRCAC.LST", ac), ("LIRCHT.LST", ht)):
+                with open(os.path.join(folder, name), "wb") as out:
+                    out.write("".join(line + "\r\n" for line in lines).encode("cp1251"))
+            with open(os.path.join(folder, "SET.INI"), "wb") as out:
+                out.write(b"[Set]\r\nIgnore=0\r\n")
+
     def fast_settings(self, menu, in_tray=False):
         self.write_settings(KeyboardDelay=10, SignalTimeOut=10, TryConnect=1, TryPeriod=5,
                             MenuPath="Kivra.mnu" if menu else "none.mnu", StartInTray=int(in_tray))
@@ -336,8 +366,8 @@ def kivra_stages(row, report):
     return stages
 
 
-def mode_name(in_tray):
-    return "in the tray" if in_tray else "window shown"
+def mode_name(in_tray, with_sets=False):
+    return ("in the tray" if in_tray else "window shown") + (", three program sets" if with_sets else "")
 
 
 def settle(bench, in_tray):
@@ -541,17 +571,22 @@ def run(quick, keystroke_only=False, in_tray=False):
             bench.start_key_sink(udp_port=receiver.getsockname()[1])
             # The tray is Kivra's everyday state; the window shown is the other. The last mode
             # leaves Kivra running, shown, for the burst and the rest.
-            modes = [in_tray] if keystroke_only else [True, False]
+            if keystroke_only:
+                modes = [(in_tray, PROGRAM_SETS)]
+            else:
+                modes = [(True, False), (True, True), (False, False)] if PROGRAM_SETS else [(True, False), (False, False)]
             if not keystroke_only:
                 results["first_presses"] = {mode_name(m): measure_first_presses(bench, receiver, starts, m)
-                                            for m in modes}
+                                            for m, with_sets in modes if not with_sets}
             results["modes"] = {}
-            for index, mode in enumerate(modes):
+            for index, (mode, with_sets) in enumerate(modes):
                 if index > 0:
                     bench.stop_kivra()
                     bench.server.close_clients()
-                results["modes"][mode_name(mode)] = measure_keystrokes(bench, receiver, presses, spacing_s, mode)
-                memory = results["modes"][mode_name(mode)].pop("memory")
+                bench.write_program_sets(with_sets)
+                name = mode_name(mode, with_sets)
+                results["modes"][name] = measure_keystrokes(bench, receiver, presses, spacing_s, mode)
+                memory = results["modes"][name].pop("memory")
             results["memory"] = {"after start-up": memory_plain, "after the 1000-item menu": memory}
             if keystroke_only:
                 return results
@@ -713,8 +748,9 @@ def table(r):
 
 
 def main():
-    global HOLDS
+    global HOLDS, PROGRAM_SETS
     HOLDS = sys.argv[sys.argv.index("--holds") + 1] if "--holds" in sys.argv else None
+    PROGRAM_SETS = "--program-sets" in sys.argv
     quick = "--quick" in sys.argv
     json_path = sys.argv[sys.argv.index("--json") + 1] if "--json" in sys.argv else None
     results = run(quick, keystroke_only="--keystroke-only" in sys.argv, in_tray="--in-tray" in sys.argv)
