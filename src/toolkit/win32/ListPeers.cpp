@@ -10,8 +10,12 @@
 namespace kivra::ui::win32 {
 namespace {
 
-// Posted to the status bar itself; its class uses nothing in the WM_APP range.
-constexpr UINT kApplyTextsMessage = WM_APP + 1;
+// The status bar's own timer that applies the texts of a burst of changes at once; its class
+// sets no timer of its own.
+constexpr UINT_PTR kApplyTextsTimer = 0x4B54;
+// A person reads the last command no faster than this; the presses of a burst within it cost one
+// repaint between them rather than one each.
+constexpr UINT kApplyTextsDelayMs = 100;
 
 }  // namespace
 
@@ -41,16 +45,20 @@ void StatusBarPeer::rescale() {
 }
 
 StatusBarPeer::~StatusBarPeer() {
-    if (IsWindow(window_)) kivra::win32::late::RemoveWindowSubclass(window_, &StatusBarPeer::subclass, 1);
+    if (!IsWindow(window_)) return;
+    KillTimer(window_, kApplyTextsTimer);
+    kivra::win32::late::RemoveWindowSubclass(window_, &StatusBarPeer::subclass, 1);
 }
 
 void StatusBarPeer::sync() {
     syncVisibility();
     textsStale_ = true;
     // Off screen (the window in the tray) the texts wait until the bar is painted or read: a
-    // press then costs no trip through the message queue before its key is typed.
+    // press then costs no trip through the message queue before its key is typed. On screen
+    // they are applied a moment later, once for all the changes made meanwhile, after the keys
+    // of the press have gone out (a timer comes after every other message).
     if (applyPosted_ || !IsWindowVisible(window_)) return;
-    applyPosted_ = PostMessageW(window_, kApplyTextsMessage, 0, 0) != FALSE;
+    applyPosted_ = SetTimer(window_, kApplyTextsTimer, kApplyTextsDelayMs, nullptr) != 0;
     if (!applyPosted_) applyTexts();
 }
 
@@ -74,7 +82,8 @@ void StatusBarPeer::schemeChanged() {
 LRESULT CALLBACK StatusBarPeer::subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                          DWORD_PTR self) {
     auto* peer = reinterpret_cast<StatusBarPeer*>(self);
-    if (message == kApplyTextsMessage) {
+    if (message == WM_TIMER && wParam == kApplyTextsTimer) {
+        KillTimer(window, kApplyTextsTimer);
         peer->applyPosted_ = false;
         if (peer->textsStale_) peer->applyTexts();
         return 0;

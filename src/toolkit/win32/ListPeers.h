@@ -32,7 +32,7 @@ private:
     void paint();
     StatusBar& bar_;
     bool textsStale_ = false;   // the bar's texts changed since they were last applied
-    bool applyPosted_ = false;  // a message to apply them is on its way
+    bool applyPosted_ = false;  // the timer that applies them is set
     std::vector<std::string> appliedTexts_;  // what the bar holds
 };
 
