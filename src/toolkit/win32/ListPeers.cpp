@@ -15,7 +15,7 @@ namespace {
 constexpr UINT_PTR kApplyTextsTimer = 0x4B54;
 // A person reads the last command no faster than this; the presses of a burst within it cost one
 // repaint between them rather than one each.
-constexpr UINT kApplyTextsDelayMs = 100;
+constexpr UINT kApplyTextsDelayMs = 250;
 
 }  // namespace
 
