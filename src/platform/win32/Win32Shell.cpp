@@ -9,6 +9,8 @@
 namespace kivra::win32 {
 namespace {
 
+constexpr DWORD kErrorElevationRequired = 740;  // ERROR_ELEVATION_REQUIRED, missing from older headers
+
 // The shell's allocator, released when the look-up ends.
 class ShellMalloc {
 public:
@@ -67,7 +69,7 @@ ShellStart Win32Shell::execute(WindowHandle owner, const std::optional<std::stri
         switch (GetLastError()) {
             case ERROR_FILE_NOT_FOUND:
             case ERROR_PATH_NOT_FOUND: return {ShellStart::Outcome::NotFound, 0};
-            case ERROR_ELEVATION_REQUIRED: return {ShellStart::Outcome::ElevationRequired, 0};
+            case kErrorElevationRequired: return {ShellStart::Outcome::ElevationRequired, 0};
             default: return {ShellStart::Outcome::Failed, 0};
         }
     }
