@@ -125,7 +125,7 @@ bool TForm1::FormClose() {
 
 // Windows is ending the session and may end the process any moment after this returns: the
 // settings are kept as a close keeps them, but no message box may stop the session's end,
-// so a refused write goes unreported.
+// so a refused write is told in the status bar only.
 void TForm1::EndSession() {
     SaveSilently();
     sessionEnded_ = true;
