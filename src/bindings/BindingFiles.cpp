@@ -208,7 +208,11 @@ void SaveBindingFolder(Files& files, const std::string& folder, const ui::Grid& 
 std::string BindingFilesText(const ui::Grid& grid) { return ButtonsText(grid) + KeyTextsText(grid) + HoldsText(grid); }
 
 void SaveBindingFiles(Files& files, const ui::Grid& grid) {
-    WriteTable(files, FilePlaces(files).bindingsFolderToWrite(), grid);
+    SaveBindingFilesIn(files, grid, FilePlaces(files).bindingsFolderToWrite());
+}
+
+void SaveBindingFilesIn(Files& files, const ui::Grid& grid, const std::string& folder) {
+    WriteTable(files, folder, grid);
 }
 
 }  // namespace kivra

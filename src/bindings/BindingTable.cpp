@@ -65,10 +65,21 @@ BindingTable::BindingTable(ui::Grid& grid, KivraUtils& utils, RowSeams seams)
 void BindingTable::ProcessCommands(const std::string& buttonName) {
     if (buttonName.empty()) return;  // an unbound row's empty cell is no binding
     const int rows = std::min(grid_.rowCount(), kBindingRows);
+    bool powerOff = false;
     for (int row = 0; row < rows; ++row) {
         // Read afresh for every row: a nested dispatch (inside the remote menu) may have run.
-        if (grid_.cell(row, kButtonColumn) == buttonName) RunRow(row);
+        if (grid_.cell(row, kButtonColumn) == buttonName) RunOrHoldForLast(row, grid_, powerOff);
     }
+    if (powerOff) RunRow(kPowerOffRow);
+}
+
+// The power-off row runs after the line's other rows: its countdown watches the keyboard,
+// and keys typed by rows of the same line while it does would each wait for the watch.
+void BindingTable::RunOrHoldForLast(int row, const ui::Grid& table, bool& powerOff) {
+    if (row == kPowerOffRow)
+        powerOff = true;
+    else
+        RunRow(row, table);
 }
 
 void BindingTable::ProcessLine(const std::string& buttonName, const ButtonLine& line) {
@@ -80,19 +91,21 @@ void BindingTable::ProcessLine(const std::string& buttonName, const ButtonLine& 
     if (handler.set != BindingSets::kCommon && onProgramSet) onProgramSet(handler);
     if (handler.ignored) return;
     bool marked = false;
+    bool powerOff = false;
     for (int row = 0; row < kBindingRows; ++row) {
         // The set is looked up again for every row: a nested dispatch (inside the remote menu)
         // may have run, and the window may have shown another set meanwhile.
-        if (handler.set >= sets_.count()) return;
+        if (handler.set >= sets_.count()) break;
         const ui::Grid& table = sets_.table(handler.set);
-        if (row >= table.rowCount()) return;
+        if (row >= table.rowCount()) break;
         if (table.cell(row, kButtonColumn) != buttonName ||
             !HoldRuns(HoldFromCaption(table.cell(row, kHoldColumn)), line, repeatDue))
             continue;
         if (!marked) utils_.platform().probe.mark("dispatch");
         marked = true;
-        RunRow(row, table);
+        RunOrHoldForLast(row, table, powerOff);
     }
+    if (powerOff) RunRow(kPowerOffRow);
 }
 
 void BindingTable::AssignButton(const std::string& buttonName) {
@@ -152,7 +165,7 @@ void BindingTable::RunRow(int row, const ui::Grid& table) {
         case 10: utils_.ToggleCdTray(tableWindow()); break;
         case 12: utils_.StartScreenSaver(); break;
         case 13: utils_.TurnMonitorOff(); break;
-        case 14:
+        case kPowerOffRow:
             // The settings are saved first, right before the power-off; when that fails the
             // error is reported and the computer stays on.
             utils_.RunPowerCommand(kPowerOff, seams_.saveConfiguration);

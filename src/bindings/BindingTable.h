@@ -17,6 +17,7 @@ constexpr int kBindingRows = 45;
 constexpr int kBindingColumns = 3;
 constexpr int kFirstUserKeyRow = 25;
 constexpr int kHoldColumn = 2;
+constexpr int kPowerOffRow = 14;
 
 bool IsCategoryRow(int row);
 bool IsUserKeyRow(int row);
@@ -78,6 +79,8 @@ public:
 private:
     void RunRow(int row);
     void RunRow(int row, const ui::Grid& table);
+    // Runs the row, or notes the power-off row in powerOff to run after the line's others.
+    void RunOrHoldForLast(int row, const ui::Grid& table, bool& powerOff);
     ui::Grid& grid_;
     BindingSets sets_{grid_};
     KivraUtils& utils_;
