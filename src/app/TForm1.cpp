@@ -216,7 +216,9 @@ std::string TForm1::SaveBindingsSilently() {
     std::string line = kBindingsNotSavedText + failure;
     if (!userFolder.empty() && userFolder != places.bindingsFolderToWrite() && platform_.files.makeFolder(userFolder)) {
         try {
-            SaveBindingFilesIn(platform_.files, StringGrid1, userFolder);
+            // Every set: the table on screen may be a program's.
+            SaveBindingFilesIn(platform_.files, bindings_.sets().table(BindingSets::kCommon), userFolder);
+            bindings_.sets().SaveCopy(platform_.files, userFolder);
             line += kBindingsCopyText + userFolder;
         } catch (const KivraError&) {
         }

@@ -220,6 +220,11 @@ void BindingSets::Save(Files& files, const std::string& folder) {
         files.remove(setFolder);  // stays when it holds files of the user's own
     }
     removed_.clear();
+    SaveCopy(files, folder);
+}
+
+void BindingSets::SaveCopy(Files& files, const std::string& folder) const {
+    const std::string sets = folder + kSetsFolder;
     if (!programs_.empty()) files.makeFolder(sets);
     for (int set = 1; set < count(); ++set) {
         const std::string setFolder = sets + program(set).name + "\\";

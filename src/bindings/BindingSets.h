@@ -84,6 +84,8 @@ public:
     // files of the sets removed since the last load or save. Throws KivraError as the binding
     // files do.
     void Save(Files& files, const std::string& folder);
+    // Writes every program set into `folder` and nothing else (a copy where the save failed).
+    void SaveCopy(Files& files, const std::string& folder) const;
     // Every program set as a save would write it, for telling unsaved changes.
     std::string text() const;
 

@@ -436,6 +436,24 @@ TEST_F(ProgramSetsTest, AtMostAHundredSetsAreReadOrMade) {
     EXPECT_EQ(fake.windows.errorBoxes, (std::vector<std::string>{std::string(kTooManySetsText) + "."}));
 }
 
+// A save at the session's end that the folder refuses leaves a copy of every set in the per-user
+// folder, the common set's from its own cells even while a program's set is on screen.
+TEST_F(ProgramSetsTest, TheCopyAfterARefusedSilentSaveHoldsEverySet) {
+    const std::string userFolder = "C:\\Users\\tv\\AppData\\Roaming\\Kivra\\";
+    fake.files.roamingAppData = "C:\\Users\\tv\\AppData\\Roaming\\";
+    TForm1& f = StartUp();
+    f.StringGrid1.setCell(kEnterRow, 1, "OK");
+    f.AddProgramSet("vlc.exe");
+    f.StringGrid1.setCell(kSpaceRow, 1, "PLAY");
+    fake.files.busyAttempts["C:\\Kivra\\LIRCAC.LST"] = 1000;
+    f.HandleMessage(kWmEndSession, 1, 0);
+    const std::string& common = fake.files.contents[userFolder + "LIRCAC.LST"];
+    EXPECT_NE(common.find("\r\nOK\r\n"), std::string::npos);
+    EXPECT_EQ(common.find("PLAY"), std::string::npos);
+    EXPECT_NE(fake.files.contents[userFolder + "Sets\\vlc.exe\\LIRCAC.LST"].find("\r\nPLAY\r\n"), std::string::npos);
+    EXPECT_EQ(fake.files.contents[userFolder + "Sets\\vlc.exe\\SET.INI"], "[Set]\r\nIgnore=0\r\n");
+}
+
 TEST(ProgramFileNames, OnlyNamesOfProgramFilesNameASet) {
     struct Case {
         const char* name;
