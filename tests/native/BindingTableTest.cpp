@@ -4,14 +4,17 @@
 
 #include "bindings/BindingTable.h"
 #include "platform/fake/FakePlatform.h"
+#include "KeyEvents.h"
 
 namespace kivra {
 namespace {
 
 using Log = std::vector<std::string>;
 
-std::string Down(int vk) { return "keybd_event(" + std::to_string(vk) + ",69,1)"; }
-std::string Up(int vk) { return "keybd_event(" + std::to_string(vk) + ",69,3)"; }
+using testing::KeyDown;
+using testing::KeyUp;
+std::string Down(int vk) { return KeyDown(vk); }
+std::string Up(int vk) { return KeyUp(vk); }
 const std::string kWait = "Sleep(100)";
 
 class BindingTableTest : public ::testing::Test {

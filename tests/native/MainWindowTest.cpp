@@ -413,7 +413,7 @@ TEST_F(MainWindowTest, ReceivedSignalRunsItsRowOutsideSetupMode) {
     fake.network.last->completeConnect();
     fake.clock.now = 100000;
     fake.network.last->deliver("000000000000001f 00 TAB R\n");
-    EXPECT_EQ(Calls("keybd_event(9,"), (std::vector<std::string>{"keybd_event(9,69,1)", "keybd_event(9,69,3)"}));
+    EXPECT_EQ(Calls("keybd_event(9,"), (std::vector<std::string>{"keybd_event(9,15,0)", "keybd_event(9,15,2)"}));
 }
 
 // Row 14 keeps the settings before it powers off; a save that fails powers nothing off. Here
