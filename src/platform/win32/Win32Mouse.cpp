@@ -34,10 +34,21 @@ LONG Normalized(int pixel, int origin, int extent) {
 void Win32Mouse::moveBy(int dx, int dy) {
     POINT at{};
     if (!GetCursorPos(&at)) return;
+    // Where the pointer the system reports stays put whatever the moves (Wine, whose X11 pointer
+    // takes the injected moves back), each move goes on from where the last one went, not back
+    // from the old place; a pointer the person has moved since is followed.
+    if (moved_ && at.x == stuck_.x && at.y == stuck_.y)
+        at = POINT{went_.x, went_.y};
+    else
+        stuck_ = Point{static_cast<int>(at.x), static_cast<int>(at.y)};
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK,
-              Normalized(at.x + dx, left, width), Normalized(at.y + dy, top, height));
+    const int x = std::clamp(static_cast<int>(at.x) + dx, left, left + width - 1);
+    const int y = std::clamp(static_cast<int>(at.y) + dy, top, top + height - 1);
+    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK, Normalized(x, left, width),
+              Normalized(y, top, height));
+    moved_ = true;
+    went_ = Point{x, y};
 }
 
 void Win32Mouse::button(MouseButton button, bool down) {
