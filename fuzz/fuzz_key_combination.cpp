@@ -111,7 +111,7 @@ std::vector<std::string> ModelEvents(kivra::fake::FakePlatform& fake, const std:
         unsigned vk = ModelFixedKey(name);
         for (std::size_t m = 0; vk == 0 && action.empty() && m < std::size(kMouse); ++m)
             if (name == kMouse[m]) action = kMouseEvents[m];
-        for (unsigned candidate = 1; vk == 0 && action.empty() && candidate < 255; ++candidate) {
+        for (unsigned candidate = 1; vk == 0 && action.empty() && candidate <= 255; ++candidate) {
             if (HasFixedName(candidate)) continue;
             const std::string layout = LayoutName(fake, candidate);
             if (!layout.empty() && WithoutSeparators(layout) == name) vk = candidate;

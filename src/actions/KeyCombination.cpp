@@ -117,7 +117,7 @@ std::string LayoutKeyName(Keyboard& keyboard, unsigned vk) {
 // The key the layout calls by this name (written as the field writes it, then read without
 // separators), looked for in code order among the keys the field names through the layout.
 unsigned VirtualKeyOfLayoutName(Keyboard& keyboard, const std::string& keyName) {
-    for (unsigned vk = 1; vk < 255; ++vk) {
+    for (unsigned vk = 1; vk <= 255; ++vk) {
         if (!FixedKeyName(vk).empty()) continue;
         const std::string name = LayoutKeyName(keyboard, vk);
         if (!name.empty() && WithoutSeparators(name) == keyName) return vk;

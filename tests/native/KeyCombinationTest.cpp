@@ -142,7 +142,7 @@ TEST(KeyCombination, WrittenTextsReadBackAsTheSameKey) {
         fake.keyboard.keyNames[vk] = "Key" + std::to_string(vk);
         fake.keyboard.keyNames[vk | 0x100] = "Extended" + std::to_string(vk);
     }
-    for (unsigned vk = 1; vk < 255; ++vk) {
+    for (unsigned vk = 1; vk <= 255; ++vk) {
         const unsigned typed = vk >= 96 && vk <= 105 ? '0' + (vk - 96) : vk;
         for (int mods = 0; mods < 8; ++mods) {
             const std::string text = KeyCombinationText(fake.keyboard, vk, mods & 1, mods & 2, mods & 4);

@@ -166,7 +166,7 @@ TEST_F(KeyboardTest, TextsThatTypedAKeyBeforeTypeTheSameKeys) {
 // that same name.
 TEST_F(KeyboardTest, EveryTextTheFieldWritesTypesTheRecordedKey) {
     int written = 0;
-    for (unsigned vk = 1; vk < 255; ++vk) {
+    for (unsigned vk = 1; vk <= 255; ++vk) {
         for (int mods = 0; mods < 8; ++mods) {
             const bool shift = mods & 1, ctrl = mods & 2, alt = mods & 4;
             const std::string text = KeyCombinationText(fake.keyboard, vk, shift, ctrl, alt);
