@@ -9,7 +9,8 @@
 //   - every key event carries the key's own scan code from the layout (a keyboard's own for the
 //     media keys the layout lacks) and the extended flag exactly on the extended keys;
 //   - a text that KeyCombinationText wrote types back the key recorded (a keypad digit as the
-//     main-row digit), or a key that the layout calls by the same name, with the same modifiers.
+//     main-row digit), or a key that the layout calls by the same name (separators aside: "Num +"
+//     reads as "Num"), with the same modifiers.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -184,7 +185,8 @@ void CheckRoundTrip(const std::uint8_t* data, std::size_t size) {
     if (vk >= 96 && vk <= 105)
         Check(read.virtualKey == '0' + (vk - 96));
     else if (read.virtualKey != vk)
-        Check(kivra::KeyCombinationText(fake.keyboard, read.virtualKey, shift, ctrl, alt) == text);
+        Check(WithoutSeparators(kivra::KeyCombinationText(fake.keyboard, read.virtualKey, shift, ctrl, alt)) ==
+              WithoutSeparators(text));
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ put("fuzz_key_combination", "rt_layout_semicolon", bytes([0, 0xBA, 1 | (0x27 << 
 put("fuzz_key_combination", "rt_layout_named_alt", bytes([0, 0x5D, 2 | (0x1D << 3) & 0xFF]) + b"Alt Gr")
 put("fuzz_key_combination", "rt_media_play", bytes([0, 0xB3, 4]))
 put("fuzz_key_combination", "rt_last_code_named", bytes([0, 0xFF, 0xFF]) + b"\xff\xb3")
+put("fuzz_key_combination", "rt_name_of_another_key_but_its_plus", bytes([0, 0x90, 0x29]) + b"Num")
 put("fuzz_key_combination", "rt_extended_named", bytes([0, 0x90, 1 | (0x05 << 3) & 0xFF]) + b"Num Lock")
 
 # --- fuzz_binding_files: LIRCAC.LST, NUL, LIRCHT.LST[, NUL, fault[, LIRCHOLD.LST]] -------------
