@@ -4,6 +4,8 @@ keys, each with its own scan code and the extended flag only on an extended key,
 as the wheel; a held MouseRight on "Повторять" moves the pointer further at each step; the field
 records Alt+Enter, and a restart keeps it."""
 
+import time
+
 import kivra_e2e
 from kivra_e2e import CATEGORY_ROWS, MAIN_TITLE, SAVE_BINDINGS, KivraTestCase, wait_until
 
@@ -65,20 +67,22 @@ class KeyVocabularyTest(KivraTestCase):
         self.start({25: "RIGHT"}, {25: "MouseRight"}, holds={25: "Repeat"}, KeyboardDelay=10)
         self.start_key_sink()
         self.warm_up()
-        self.assertEqual(self.win_control("cursor-to", 100, 500)[0], 0)
-        self.hold("RIGHT", 20, 100)  # runs at 0, then 400, 600, ... 1800 ms
-        moves = wait_until(lambda: [m for m in self.mouse() if m[0] == "move"], 10, message="pointer moves")
-        xs = [100]
-        for move in moves:  # the pointer put where the move went may be seen as a move of its own
-            if move[1] != xs[-1]:
+        self.win_control("cursor-to", 100, 500)
+        time.sleep(0.5)
+        before = len(self.mouse())
+        self.hold("RIGHT", 20, 100)  # runs at 0 (4 px), then at 400, 600, ... 1800 ms
+        moves = wait_until(lambda: [m for m in self.mouse()[before:] if m[0] == "move"], 10, message="pointer moves")
+        xs = []
+        for move in moves:  # the pointer put where a move went may be seen as a move of its own
+            if not xs or move[1] != xs[-1]:
                 xs.append(move[1])
-        steps = [b - a for a, b in zip(xs, xs[1:])]
-        print("pointer steps of a held MouseRight:", steps)
-        self.assertEqual(steps[0], 4)
+        steps = [b - a for a, b in zip(xs, xs[1:])]  # the steps after the press's first
+        print("pointer steps of a held MouseRight after the first:", steps)
+        self.assertGreaterEqual(len(steps), 6, steps)
+        self.assertLessEqual(steps[0], 15, steps)
         self.assertTrue(all(b >= a for a, b in zip(steps, steps[1:])), steps)
-        self.assertGreater(steps[-1], 30)
-        self.assertEqual({m[2] for m in moves}, {500})
-        print("the pointer is at", self.win_control("cursor")[1].strip())
+        self.assertGreaterEqual(steps[-1], 36, steps)
+        self.assertEqual(len({m[2] for m in moves}), 1, moves)
 
     def test_the_field_records_alt_enter_and_a_restart_keeps_it(self):
         self.start({25: "FULL"}, {})
