@@ -60,7 +60,8 @@ protected:
     std::string Keys() const {
         std::string keys;
         for (const std::string& call : fake.calls("keybd_event(")) {
-            if (call.size() < 3 || call.substr(call.size() - 3) != ",1)") continue;  // key downs only
+            const std::size_t flags = call.find_last_of(',');
+            if (flags == std::string::npos || (std::stoul(call.substr(flags + 1)) & 2u) != 0) continue;  // key downs only
             const std::string name = call.rfind("keybd_event(13,", 0) == 0   ? "Enter"
                                      : call.rfind("keybd_event(32,", 0) == 0 ? "Space"
                                      : call.rfind("keybd_event(9,", 0) == 0  ? "Tab"
