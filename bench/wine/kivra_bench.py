@@ -408,9 +408,11 @@ def measure_keystrokes(bench, receiver, presses, spacing_s, in_tray):
         press_once(kivra_row, receiver, spacing_s)
         press_once(bare_row, receiver, spacing_s)
         if HOLDS:
-            # One line with a repeat count above 0: from then on Kivra trusts the count, and
-            # each press (count 0) is a new press however soon it follows the last.
-            bench.server.send_line("KIVRA_BENCH_TRUST", bench.next_remote(), 1)
+            # One line with a repeat count above 0 from each remote the presses name: from then
+            # on Kivra trusts that remote's count, and each press (count 0) is a new press however
+            # soon it follows the last.
+            for remote in ("BENCH1", "BENCH2"):
+                bench.server.send_line("KIVRA_BENCH_TRUST", remote, 1)
         before = bench.report()
         results["memory"] = dict(windows=before.memory, linux=ProcessView(bench.kivra.pid).memory_kb())
         processes = {"kivra": ProcessView(bench.kivra.pid), "bare": ProcessView(bench.bare_client.pid)}

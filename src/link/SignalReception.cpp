@@ -105,7 +105,10 @@ void SignalReception::drainRequested() {
     drainQueue();
 }
 
-void SignalReception::restartStream() { framer_.reset(); }
+void SignalReception::restartStream() {
+    framer_.reset();
+    presses_.forgetRemotes();
+}
 
 void SignalReception::handleLine(const std::string& line) {
     if (!CarriesButton(line)) return;
@@ -118,7 +121,13 @@ void SignalReception::handleLine(const std::string& line) {
     // Every button line is classified, captured or dropped alike, so the line after them is
     // measured against its true predecessor.
     const std::uint32_t arrival = platform_.clock.tickCount();
-    const bool newPress = presses_.isNewPress(signal.button, signal.repeat, arrival);
+    const bool newPress = presses_.isNewPress(signal.button, signal.repeat, signal.remote, arrival);
+    // The next line is measured from the end of this one's handling, whichever way it ends.
+    struct HandlingEnd {
+        PressDetector& presses;
+        Clock& clock;
+        ~HandlingEnd() { presses.lineHandled(clock.tickCount()); }
+    } handlingEnd{presses_, platform_.clock};
     if (takeButton && takeButton(!newPress)) return;
 
     if (context_.setupMode && context_.setupMode()) {

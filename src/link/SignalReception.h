@@ -69,7 +69,8 @@ public:
     // One signal line, already decoded to UTF-8, through parse, show, route and gap.
     void handleLine(const std::string& line);
     // A new connection starts a new stream: the incomplete line of the previous one is dropped,
-    // or it would be glued to the first line of the new one. Call on ClientSocket1Connect.
+    // or it would be glued to the first line of the new one; what the remotes showed of their
+    // repeat counts is forgotten too. Call on ClientSocket1Connect.
     void restartStream();
 
     // Posts a message that comes back as drainRequested(), so that whichever message loop runs

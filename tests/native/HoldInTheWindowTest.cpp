@@ -48,11 +48,18 @@ TEST(HoldInTheWindow, ContextMenuMarksAndChangesTheSelectedRow) {
 TEST(HoldInTheWindow, TimingsAreReadWithinTheirRangesAndKept) {
     struct Case { const char* file; int delay, period; };
     const Case cases[] = {
-        {"", 400, 120},
-        {"[Interface]\nRepeatDelay=650\nRepeatPeriod=90\n", 650, 90},
+        {"", 400, 90},
+        {"[Interface]\nRepeatDelay=650\nRepeatPeriod=80\n", 650, 80},
         {"[Interface]\nRepeatDelay=5\nRepeatPeriod=99999\n", 100, 1000},
-        {"[Interface]\nRepeatDelay=abc\nRepeatPeriod=\n", 400, 120},
-        {"[Common]\nRepeatDelay=650\n", 400, 120},  // another section's key is not this one
+        {"[Interface]\nRepeatDelay=abc\nRepeatPeriod=\n", 400, 90},
+        {"[Common]\nRepeatDelay=650\n", 400, 90},  // another section's key is not this one
+        // The old default, written by an earlier version, becomes the new one; the user's own
+        // values stay, 120 too once a save of this version has marked the period.
+        {"[Interface]\nRepeatDelay=400\nRepeatPeriod=120\n", 400, 90},
+        {"[Interface]\nRepeatPeriod=130\n", 400, 130},
+        {"[Interface]\nRepeatPeriod=110\n", 400, 110},
+        {"[Interface]\nRepeatPeriod=120\nConfirmShutdown=1\nRepeatPeriodRevised=1\n", 400, 120},
+        {"[Interface]\nRepeatPeriod=120\nRepeatPeriodRevised=0\n", 400, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -108,8 +115,21 @@ TEST(HoldInTheWindow, AHeldButtonFromTheLinkRunsItsRowByItsBehaviour) {
     hold("OK", 10);
     EXPECT_EQ(window.Calls("keybd_event(13,69,1)").size(), 1u);
     window.fake.clock.now += 1000;
-    hold("VOL_UP", 10);  // lines 0 to 990 ms: runs at 0, then 440, 550, 660, 770, 880
-    EXPECT_EQ(window.Calls("SetVolume(").size(), 6u);
+    hold("VOL_UP", 10);  // lines 0 to 990 ms: runs at 0, then on every line from 440 to 990
+    EXPECT_EQ(window.Calls("SetVolume(").size(), 7u);
+}
+
+TEST(HoldInTheWindow, APeriodOf120ChosenNowSurvivesARestart) {
+    testing::TestMainWindow first;
+    first.SetSettings("[Interface]\nRepeatPeriod=120\n");  // an earlier version's default
+    TForm1& f = first.StartUp();
+    EXPECT_EQ(f.repeatPeriodEdit.value(), RepeatTiming::kDefaultPeriod);
+    f.repeatPeriodEdit.userEdited("120");
+    ASSERT_TRUE(f.FormClose());
+
+    testing::TestMainWindow second;
+    second.SetSettings(first.Settings());
+    EXPECT_EQ(second.StartUp().bindings().repeatTiming.period, 120);
 }
 
 }  // namespace
