@@ -97,6 +97,8 @@ struct Rig : LinkHandlers {
                                                      if (dispatchToTable) table.ProcessLine(button, line);
                                                  },
                                                  {},  // every line's session acts
+                                                 {},  // no long bindings
+                                                 {},
                                              }};
 };
 

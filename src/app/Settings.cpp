@@ -111,6 +111,7 @@ void TForm1::LoadConfiguration() {
             RepeatPeriodFromSettings(read.integer(kInterface, "RepeatPeriod", RepeatTiming::kDefaultPeriod), revised));
     });
     apply([&] { sCheckBox9.setChecked(read.boolean(kInterface, "ConfirmShutdown", true)); });
+    apply([&] { longPressEdit.setValue(read.integer(kInterface, "LongPress", LongPressTiming::kDefault)); });
 }
 
 void TForm1::SaveConfiguration() {
@@ -137,6 +138,7 @@ void TForm1::SaveConfiguration() {
     write.boolean(kInterface, "ConfirmShutdown", sCheckBox9.checked());
     // The period above was written after its default changed: 120 there is the user's choice.
     write.boolean(kInterface, "RepeatPeriodRevised", true);
+    write.text(kInterface, "LongPress", std::to_string(reception_.longPress()));
 }
 
 // The autostart value follows the check box, also when the settings set it at start-up.

@@ -134,6 +134,7 @@ public:
     void sSpinEdit2Change();
     void sSpinEdit3Change();
     void RepeatTimingChange();  // "Задержка перед повтором, мс", "Период повтора, мс"
+    void LongPressChange();     // "Долгое нажатие, мс"
     bool sEdit2KeyPress(char key);
     void Timer1Timer();
     void sComboBox1Change();
@@ -205,6 +206,8 @@ public:
     ui::Label repeatPeriodLabel;
     ui::SpinEdit repeatPeriodEdit;
     ui::CheckBox sCheckBox9;
+    ui::Label longPressLabel;
+    ui::SpinEdit longPressEdit;  // "Долгое нажатие, мс"
 
     // Beside and below the tabs
     ui::Button sSpeedButton1;
@@ -233,6 +236,7 @@ public:
     ui::OpenDialog sOpenDialog2;  // the WinLIRC program
     ui::FolderDialog skinFolderDialog;
     ui::Timer Timer1;
+    ui::Timer releaseTimer;  // a press of a button with a long binding waits for its release
 
 private:
     void WireHandlers();

@@ -28,6 +28,13 @@ bool PressDetector::keepsRhythm(std::uint32_t interval) const {
 
 bool PressDetector::isNewPress(const std::string& button, const std::string& repeatField, const std::string& remote,
                                std::uint32_t now) {
+    // What the remotes showed is kept for a handful of them; a stream of made-up names cannot
+    // make it grow without end (they start afresh, as after a reconnect).
+    if (trusted_.size() + repeating_.size() + presses_.size() > kRemembered) {
+        trusted_.clear();
+        repeating_.clear();
+        presses_.clear();
+    }
     const std::optional<std::uint32_t> count = ParseRepeatCount(repeatField);
     const bool sameButton = seenLine_ && button == lastButton_;
     // Modulo 2^32, so a tick counter that wraps during a hold still measures the true interval.
@@ -40,6 +47,12 @@ bool PressDetector::isNewPress(const std::string& button, const std::string& rep
         else newPress = !keepsRhythm(sincePrevious);
     }
     if (count && *count > 0) trusted_.insert(remote);
+    if (!newPress) {
+        repeating_.insert(remote);
+        presses_.erase(remote);
+    } else if (!repeating_.count(remote) && presses_[remote] < kPressesWithoutRepeats) {
+        ++presses_[remote];
+    }
     pressRhythm_ = newPress ? 0 : std::max(pressRhythm_, sincePrevious);
 
     seenLine_ = true;
@@ -48,8 +61,15 @@ bool PressDetector::isNewPress(const std::string& button, const std::string& rep
     return newPress;
 }
 
+bool PressDetector::sendsNoRepeats(const std::string& remote) const {
+    const auto seen = presses_.find(remote);
+    return seen != presses_.end() && seen->second >= kPressesWithoutRepeats;
+}
+
 void PressDetector::forgetRemotes() {
     trusted_.clear();
+    repeating_.clear();
+    presses_.clear();
     seenLine_ = false;
     pressRhythm_ = 0;
 }

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,11 +33,16 @@ namespace kivra {
 // "0x"/"0X" prefix; std::nullopt for an empty or otherwise malformed field.
 std::optional<std::uint32_t> ParseRepeatCount(const std::string& field);
 
+// Which rows of the button a line is for (PressLength.h): Whole for a button without long
+// bindings, Short and Long for the two kinds of press of a button with them.
+enum class PressPart { Whole, Short, Long };
+
 // How one button line reaches the binding table.
 struct ButtonLine {
     bool newPress = true;      // the first line of a press (a repeat otherwise)
     bool gapPassed = false;    // the minimum gap since the previous timed signal has passed
     std::uint32_t at = 0;      // tick count when the line's handling started
+    PressPart part = PressPart::Whole;
 };
 
 class PressDetector {
@@ -46,6 +52,7 @@ public:
     // The common repeat interval (108-114 ms) and the jitter a repeat may show beside it.
     static constexpr std::uint32_t kUsualRepeat = 110;
     static constexpr std::uint32_t kRhythmSlack = 25;
+    static constexpr std::size_t kRemembered = 256;  // entries about remotes, at most
 
     // Classifies a line of `button` from `remote` with the repeat field `repeatField`, whose
     // handling starts at tick `now`, and remembers it as the previous line (ended at `now` until
@@ -60,6 +67,10 @@ public:
     void forgetRemotes();
 
     bool trustsRepeatCount(const std::string& remote) const { return trusted_.count(remote) > 0; }
+    // The remote has sent kPressesWithoutRepeats presses and never a repeat on this link: it
+    // sends one line per press, and a long press cannot be told from a short one.
+    static constexpr int kPressesWithoutRepeats = 3;
+    bool sendsNoRepeats(const std::string& remote) const;
 
 private:
     bool keepsRhythm(std::uint32_t interval) const;
@@ -69,6 +80,8 @@ private:
     std::uint32_t lastEnd_ = 0;
     std::uint32_t pressRhythm_ = 0;  // the longest interval between lines of this press; 0: none yet
     std::set<std::string> trusted_;  // remotes that have sent a count above 0
+    std::set<std::string> repeating_;  // remotes that have sent a repeat
+    std::map<std::string, int> presses_;  // presses of remotes not in repeating_
 };
 
 }  // namespace kivra

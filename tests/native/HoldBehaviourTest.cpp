@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "HeldButtons.h"
 #include "bindings/BindingTable.h"
 #include "link/SignalReception.h"
 #include "platform/fake/FakePlatform.h"
@@ -15,27 +16,7 @@ constexpr int kEnterRow = 21;  // presses VK_RETURN
 const std::string kEnterDown = "keybd_event(13,69,1)";
 const std::string kSpaceDown = "keybd_event(32,69,1)";
 
-struct Sent {
-    std::uint32_t at;  // ms after the start of the stream
-    std::string button;
-    unsigned count;    // the repeat count, sent in hexadecimal
-};
-
-// A button held for `lines` lines, one every `interval` ms, counting up from 0 (or always 0).
-std::vector<Sent> Held(const std::string& button, int lines, std::uint32_t from = 0, bool counting = true,
-                       std::uint32_t interval = 110) {
-    std::vector<Sent> stream;
-    for (int i = 0; i < lines; ++i)
-        stream.push_back({from + static_cast<std::uint32_t>(i) * interval, button, counting ? static_cast<unsigned>(i) : 0u});
-    return stream;
-}
-
-std::vector<Sent> operator+(std::vector<Sent> a, const std::vector<Sent>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-using Times = std::vector<std::uint32_t>;
+using namespace kivra::testing;  // Sent, Held, Times
 
 // The reception and the table as the main window wires them, with row 21 (" Enter") bound to
 // OK; each rig starts afresh (the press detection remembers the receiver).
