@@ -52,7 +52,11 @@ std::vector<PressLength::Run> PressLength::line(const std::string& button, const
     interval_ = std::max(interval_, line.at - last_);
     last_ = line.at;
     if (state_ == State::Long) {
-        runs.push_back({button, Part(line, PressPart::Long)});
+        // The long press runs its rows once; only a row on Repeat goes on with the repeats. A
+        // row on "По паузе" would otherwise run on every repeat that passes the minimum gap.
+        ButtonLine repeat = Part(line, PressPart::Long);
+        repeat.gapPassed = false;
+        runs.push_back({button, repeat});
     } else if (Reached(line.at, start_ + longPress)) {
         state_ = State::Long;
         ButtonLine first = Part(line, PressPart::Long);

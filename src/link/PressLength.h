@@ -2,8 +2,8 @@
 // rows cannot run on its first line: whether the press is long shows only later. So its press
 // waits, without running anything, until either
 //   - it has lasted the long-press time while its repeats still come: the press is long, the
-//     long rows run at once (as a new press for them) and its later repeats are theirs; the
-//     short rows of that press never run;
+//     long rows run at once (as a new press for them, once whatever their hold behaviour) and
+//     its later repeats are theirs, for the rows on Repeat; the short rows never run;
 //   - no line of the button has come for the release time, another button's line comes, or the
 //     same button is pressed anew: the press was short, and the short rows run then, once.
 // The release time is the remote's repeat interval as this press shows it (the longest interval

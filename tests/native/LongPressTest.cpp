@@ -126,6 +126,8 @@ TEST(LongPress, LineStreams) {
          {{"long", 770}, {"long", 1210}, {"long", 1320}, {"long", 1430}, {"long", 1540}, {"long", 1650},
           {"long", 1760}, {"long", 1870}, {"long", 1980}},
          HoldBehaviour::Repeat},
+        {"held 2 s on a long По паузе row (files of an earlier version): long once", Held("OK", 19),
+         {{"long", 770}}, HoldBehaviour::Gap},
         {"count always 0: held just over is long", Held("OK", 8, 0, false), {{"long", 770}}},
         {"count always 0: a tap with a repeat is short", Held("OK", 2, 0, false), {{"short", 260}}},
         {"another button during the wait: the short press runs first, then the other at once",
