@@ -485,7 +485,7 @@ def measure_short_press_delay(bench, receiver, presses):
     """The wait of a short press on a button with a long binding: K00 types A, and "K00 long"
     (the last user key row) types T. Kivra is started afresh with those bindings. A tap is one
     line; a held short press is four lines 108 ms apart (324 ms, under the long-press time of
-    700 ms). The delay runs from the press's last line written to the key-down of A; the release
+    700 ms), the counts 0, 1, 2, 3 as WinLIRC sends them. The delay runs from the press's last line written to the key-down of A; the release
     time Kivra waits for is 300 ms after a press that showed no repeat and 150 ms after one whose
     repeats came 108 ms apart, so delay minus release is Kivra's own lateness."""
     buttons = {row: "K%02d" % i for i, row in enumerate(USER_ROWS)}
@@ -498,7 +498,9 @@ def measure_short_press_delay(bench, receiver, presses):
     settle(bench, False)
     drain(receiver)
     found = {}
-    for name, lines, release_ms in (("tapped", 1, 300), ("held", 4, 150)):
+    # Held first: a remote that has shown its repeats is never taken for one that sends none
+    # (whose buttons would run at once), however many one-line taps follow.
+    for name, lines, release_ms in (("held", 4, 150), ("tapped", 1, 300)):
         delays, lost = [], 0
         for press in range(presses):
             remote = "LONGBENCH%d" % (press % 2)

@@ -63,7 +63,7 @@ bool PressDetector::isNewPress(const std::string& button, const std::string& rep
 
 bool PressDetector::sendsNoRepeats(const std::string& remote) const {
     const auto seen = presses_.find(remote);
-    return seen != presses_.end() && seen->second >= kPressesWithoutRepeats;
+    return seen != presses_.end() && seen->second >= kPressesWithoutRepeats && !trustsRepeatCount(remote);
 }
 
 void PressDetector::forgetRemotes() {

@@ -67,9 +67,10 @@ public:
     void forgetRemotes();
 
     bool trustsRepeatCount(const std::string& remote) const { return trusted_.count(remote) > 0; }
-    // The remote has sent kPressesWithoutRepeats presses and never a repeat on this link: it
-    // sends one line per press, and a long press cannot be told from a short one.
-    static constexpr int kPressesWithoutRepeats = 3;
+    // The remote has sent kPressesWithoutRepeats presses, never a repeat and never a count
+    // above 0 on this link: it sends one line per press, and a long press cannot be told from a
+    // short one. Its first repeat shows otherwise.
+    static constexpr int kPressesWithoutRepeats = 5;
     bool sendsNoRepeats(const std::string& remote) const;
 
 private:

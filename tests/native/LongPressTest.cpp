@@ -138,10 +138,22 @@ TEST(LongPress, LineStreams) {
         {"a button without long bindings runs at once", Held("OTHER", 3), {{"other", 0}}},
         {"a long press, then another button: nothing more of the long press",
          Held("OK", 9) + Held("OTHER", 1, 900), {{"long", 770}, {"other", 900}}},
-        // One line per press: the first three presses wait for their release, from then on the
-        // remote is known to send no repeats and the short rows run at once.
-        {"a receiver without repeats", Held("OK", 1) + Held("OK", 1, 1000) + Held("OK", 1, 2000) + Held("OK", 1, 3000),
-         {{"short", 300}, {"short", 1300}, {"short", 2000}, {"short", 3000}}},
+        // One line per press: the first four presses wait for their release, from the fifth on
+        // the remote is known to send no repeats and the short rows run at once.
+        {"a receiver without repeats",
+         Held("OK", 1) + Held("OK", 1, 1000) + Held("OK", 1, 2000) + Held("OK", 1, 3000) + Held("OK", 1, 4000) +
+             Held("OK", 1, 5000),
+         {{"short", 300}, {"short", 1300}, {"short", 2300}, {"short", 3300}, {"short", 4000}, {"short", 5000}}},
+        {"a receiver without repeats shows one: its presses wait for the release again",
+         Held("OK", 1) + Held("OK", 1, 1000) + Held("OK", 1, 2000) + Held("OK", 1, 3000) + Held("OK", 1, 4000) +
+             Held("OK", 9, 5000, false) + Held("OK", 2, 7000, false),
+         {{"short", 300}, {"short", 1300}, {"short", 2300}, {"short", 3300}, {"short", 4000}, {"short", 5000},
+          {"short", 7260}}},
+        {"a tap of one line on a remote that counts never makes it a remote without repeats",
+         Held("OK", 2) + Held("OK", 1, 1000) + Held("OK", 1, 2000) + Held("OK", 1, 3000) + Held("OK", 1, 4000) +
+             Held("OK", 1, 5000) + Held("OK", 8, 6000),
+         {{"short", 260}, {"short", 1300}, {"short", 2300}, {"short", 3300}, {"short", 4300}, {"short", 5300},
+          {"long", 6770}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,9 +222,9 @@ TEST(LongPress, SetupModeCapturesTheShortPressAndTheLongPress) {
 TEST(LongPress, SetupModeSaysWhenTheRemoteSendsNoRepeats) {
     Rig rig;
     rig.setupMode = true;
-    rig.Runs(Held("OK", 1) + Held("OK", 1, 1000));
+    rig.Runs(Held("OK", 1) + Held("OK", 1, 1000) + Held("OK", 1, 2000) + Held("OK", 1, 3000));
     EXPECT_EQ(rig.shown, "Последняя команда: R->OK");
-    rig.Runs(Held("OK", 1, 2000));
+    rig.Runs(Held("OK", 1, 4000));
     EXPECT_EQ(rig.shown, kNoRepeatsText);
 }
 
