@@ -14,8 +14,7 @@ void TForm1::PowerBroadcast(std::uintptr_t event) {
         powerCountdown_.cancel();
         // A press the sleep cuts in two is dropped: its short rows must not run after the wake.
         reception_.dropPress();
-        SaveBindingsSilently();
-        SaveSettingsSilently();
+        SaveSilently();
     } else if (event == kPbtApmResumeAutomatic || event == kPbtApmResumeSuspend) {
         // The link is usually lost during the sleep, and with the retry option off it would
         // never come back: try now, then every few seconds while the network stack wakes up,
