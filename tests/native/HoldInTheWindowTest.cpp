@@ -181,12 +181,12 @@ TEST(LongPressInTheWindow, TheReleaseTimerEndsAShortPressAndALongPressRunsItsRow
     };
     window.fake.log.clear();
     send(0);
-    EXPECT_TRUE(window.Calls("keybd_event(13,69,1)").empty()) << "the short rows wait for the release";
+    EXPECT_TRUE(window.Calls("keybd_event(13,28,0)").empty()) << "the short rows wait for the release";
     ASSERT_TRUE(f.releaseTimer.enabled());
     EXPECT_EQ(f.releaseTimer.interval(), 300u);
     window.fake.clock.now += 300;
     f.releaseTimer.tick();
-    EXPECT_EQ(window.Calls("keybd_event(13,69,1)").size(), 1u);
+    EXPECT_EQ(window.Calls("keybd_event(13,28,0)").size(), 1u);
     EXPECT_FALSE(f.releaseTimer.enabled());
 
     window.fake.clock.now += 1000;
@@ -199,8 +199,8 @@ TEST(LongPressInTheWindow, TheReleaseTimerEndsAShortPressAndALongPressRunsItsRow
     EXPECT_TRUE(f.releaseTimer.enabled());
     window.fake.clock.now += 100;
     f.releaseTimer.tick();
-    EXPECT_EQ(window.Calls("keybd_event(32,69,1)").size(), 1u);
-    EXPECT_TRUE(window.Calls("keybd_event(13,69,1)").empty());
+    EXPECT_EQ(window.Calls("keybd_event(32,57,0)").size(), 1u);
+    EXPECT_TRUE(window.Calls("keybd_event(13,28,0)").empty());
     EXPECT_FALSE(f.releaseTimer.enabled());
 }
 

@@ -17,9 +17,9 @@ namespace {
 constexpr int kShortRow = 21;  // " Enter", bound to OK
 constexpr int kLongRow = 24;   // " Space", bound to OK's long press
 constexpr int kOtherRow = 22;  // " Tab", bound to OTHER (no long binding)
-const std::string kEnterDown = "keybd_event(13,69,1)";
-const std::string kSpaceDown = "keybd_event(32,69,1)";
-const std::string kTabDown = "keybd_event(9,69,1)";
+const std::string kEnterDown = "keybd_event(13,28,0)";
+const std::string kSpaceDown = "keybd_event(32,57,0)";
+const std::string kTabDown = "keybd_event(9,15,0)";
 
 using namespace kivra::testing;  // Sent, Held, Times
 
