@@ -169,6 +169,15 @@ class HoldTest(KivraTestCase):
         self.select_cell(8, 1)
         self.key(VK_APPS)
         self.wait_for_popup()
+        # What the picture must show: the page "Функции" of a window of full size, and the
+        # table's menu opened over it at the selected cell, not somewhere else on the screen.
+        self.assertEqual(self.win_control("tab-selected", MAIN_TITLE)[1].strip(), "Функции")
+        left, top, right, bottom = self.window_rect(MAIN_TITLE)
+        self.assertGreaterEqual(right - left, 600, "the window at its design width")
+        self.assertGreaterEqual(bottom - top, 400, "the window at its design height")
+        menu_left, menu_top, _, _ = self.popup_menu()
+        self.assertTrue(left <= menu_left < right and top <= menu_top < bottom,
+                        "the menu opens inside the window: %s in %s" % ((menu_left, menu_top), (left, top, right, bottom)))
         print("screenshot: %s" % self.screenshot("hold-column", MAIN_TITLE))
         self.key(27)
         self.wait_for_popup(open_=False)
