@@ -81,6 +81,9 @@ public:
     std::function<void(std::uint16_t level)> onVolumeSet;
 
 private:
+    // Sets both channels to a step's level and remembers it for a device that cannot be read.
+    void StepVolumeTo(int level);
+
     Platform& platform_;
     WindowHandle applicationWindow_ = 0;
     WindowHandle mainWindow_ = 0;
