@@ -87,7 +87,8 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       sButton1("sButton1", this, {8, 416, 640, 28}, "Сохранить настройки"),
       setupFrame("sGroupBox2", this, {8, 446, 640, 32}),
       sCheckBox1("sCheckBox1", this, {20, 455, 300, 18}, "Режим настройки", false),
-      sStatusBar1("sStatusBar1", this, {200, 300, 50}),
+      // The third panel, the notes, takes the rest: what a save did, what an error code means.
+      sStatusBar1("sStatusBar1", this, {140, 250, 50}),
       Memo1("Memo1", this),
       Memo2("Memo2", this),
       PopupMenu1("PopupMenu1"),
@@ -130,6 +131,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
     StringGrid1.rowHeight = 18;
     StringGrid1.headerColor = 0xD1D1D1;
     StringGrid1.contextMenu = &PopupMenu3;
+    sEdit2.setCue(kDefaultPortText);
 
     fontSizeLabel.setVisible(false);
     sSpinEdit4.setVisible(false);
@@ -207,6 +209,7 @@ void TForm1::WireHandlers() {
     repeatDelayEdit.onChange = [this] { RepeatTimingChange(); };
     repeatPeriodEdit.onChange = [this] { RepeatTimingChange(); };
     sEdit2.onKeyPress = [this](char key) { return sEdit2KeyPress(key); };
+    sEdit2.onEnter = [this] { sEdit2Enter(); };
     Timer1.onTimer = [this] { Timer1Timer(); };
     PopupMenu1.onClose = [this](ui::MenuItem* chosen) { RemoteMenuClosed(chosen); };
     wake_.timer().onTimer = [this] { WakeAttemptTimer(); };

@@ -39,7 +39,11 @@ inline constexpr char kQuitWithoutSavingQuestion[] = "Не удалось сох
 inline constexpr char kSaveBindingsQuestion[] = "Сохранить изменения привязок?";
 // Before the path, so that a long path cut at the label's end still shows it.
 inline constexpr char kMenuFileMissing[] = "Файл не найден: ";
-inline constexpr char kTrayTip[] = "Kivra v" KIVRA_VERSION_TEXT;
+// The tray tip says whether the remote is heard.
+inline constexpr char kTrayTipConnected[] = "Kivra: WinLIRC подключён";
+inline constexpr char kTrayTipNotConnected[] = "Kivra: нет связи с WinLIRC";
+// The port WinLIRC listens on unless told otherwise; the grey cue of the empty port field.
+inline constexpr char kDefaultPortText[] = "8765";
 inline constexpr unsigned kTrayIconId = 1;
 inline constexpr unsigned kTrayCallbackMessage = 1147;  // WM_USER + 123
 // Posted to the main window while received lines wait to be handled (WM_USER + 124).
@@ -135,6 +139,7 @@ public:
     void sSpinEdit3Change();
     void RepeatTimingChange();  // "Задержка перед повтором, мс", "Период повтора, мс"
     bool sEdit2KeyPress(char key);
+    void sEdit2Enter();  // Enter in "Порт": the port typed takes effect now
     void Timer1Timer();
     void sComboBox1Change();
 
@@ -247,6 +252,13 @@ private:
     void SetUpRetryTimer();
     void ArmRetryTimer();
     void TakePort();
+    // TakePort after the start: a port that is no port is reported and the one in use stays
+    // (false).
+    bool ApplyPort();
+    // The link's state in the tray tip and, on a failure, words for its code in the note panel.
+    void ShowLinkState(bool connected, const std::string& advice = {});
+    // The status bar's third panel: what the program has to tell about the user's last step.
+    void ShowNote(const std::string& text);
     void AddTrayIcon();
     void RegisterRestart();  // with the tray state now
     void NoteTrayState(bool toTray);  // the in-tray flag and the tray menu's first item
@@ -288,6 +300,8 @@ private:
     bool activationHeld_ = false;
     bool sessionEnded_ = false;
     bool linkReportOpen_ = false;    // a report of the link's failure is on screen
+    std::string trayTip_ = kTrayTipNotConnected;
+    std::string linkAdvice_;         // the words for the link's last error in the note panel
     WindowHandle menuReturnWindow_ = 0;  // in the foreground before the remote menu took it
     ui::Form* aboutWindow_ = nullptr;
 

@@ -149,6 +149,11 @@ public:
     bool acceptsKey(char c) const { return !onKeyPress || onKeyPress(c); }
     // Every change the user makes to the text.
     std::function<void()> onChange;
+    // Enter pressed in the field; unset, Enter does what it does in the window.
+    std::function<void()> onEnter;
+    // The grey text an empty field shows, telling what is in effect when nothing is typed.
+    const std::string& cue() const { return cue_; }
+    void setCue(const std::string& cue) { cue_ = cue; }
     void userEdited(const std::string& text) {
         text_ = text;
         if (onChange) onChange();
@@ -157,6 +162,7 @@ public:
 private:
     std::string text_;
     int maxLength_;
+    std::string cue_;
 };
 
 // A hot-key field: the last key pressed with its modifiers. Key 0 means empty.

@@ -79,7 +79,7 @@ TEST_F(MainWindowTest, ControlsStartInTheirDesignStates) {
     EXPECT_EQ(f.sButton2.caption(), "Добавить");
     EXPECT_EQ(f.sButton3.caption(), ">>");
     EXPECT_EQ(f.sButton4.caption(), "Загрузить из файла");
-    EXPECT_EQ(f.sStatusBar1.panelWidths(), (std::vector<int>{200, 300, 50}));
+    EXPECT_EQ(f.sStatusBar1.panelWidths(), (std::vector<int>{140, 250, 50}));  // the third takes the rest
     EXPECT_EQ(f.StringGrid1.rowCount(), 45);
     EXPECT_EQ(f.StringGrid1.colWidths, (std::vector<int>{215, 155, 109}));
     EXPECT_EQ(f.StringGrid1.contextMenu, &f.PopupMenu3);
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, StartUpRunsInOrder) {
     EXPECT_EQ(f.title(), "Kivra 0.91 beta");
     const int load = IndexOf("ReadFile(C:\\Kivra\\LIRCAC.LST)");
     const int launch = IndexOf("ShellExecute(0,\"\",C:\\WinLIRC\\winlirc.exe,,,0)");
-    const int tray = IndexOf("Shell_NotifyIcon(NIM_ADD,4096,1,1147,Kivra v0.91 beta)");
+    const int tray = IndexOf("Shell_NotifyIcon(NIM_ADD,4096,1,1147,Kivra: нет связи с WinLIRC)");
     const int connect = IndexOf("connect(127.0.0.1:8765)");
     ASSERT_GE(load, 0);
     EXPECT_LT(load, launch);
