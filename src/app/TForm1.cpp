@@ -139,9 +139,23 @@ void TForm1::FormDestroy() {
 
 void TForm1::ProcessCommands(const std::string& buttonName) { bindings_.ProcessCommands(buttonName); }
 
-void TForm1::AssignButton(const std::string& buttonName) { bindings_.AssignButton(buttonName); }
+// Several rows on one button is allowed; the note and the marked cells make sure it is meant.
+void TForm1::AssignButton(const std::string& buttonName) {
+    bindings_.AssignButton(buttonName);
+    ShowSharedButtonNote();
+}
 
-void TForm1::sButton1Click() { SaveBindings(); }
+// A note about a shared button goes when the selected row's button is its own again.
+void TForm1::ShowSharedButtonNote() {
+    const std::string note = bindings_.NoteSharedButton();
+    if (!note.empty() || (!sharedButtonNote_.empty() && sStatusBar1.panel(2) == sharedButtonNote_)) ShowNote(note);
+    sharedButtonNote_ = note;
+}
+
+void TForm1::sButton1Click() {
+    SaveBindings();
+    ShowNote("Настройки сохранены");
+}
 
 bool TForm1::BindingsUnsaved() const { return BindingFilesText(StringGrid1) != savedBindings_; }
 
@@ -181,9 +195,14 @@ void TForm1::SaveBindingsSilently() {
     }
 }
 
-void TForm1::sButton2Click() { bindings_.AddKeyCombination(HotKey1.value()); }
+void TForm1::sButton2Click() {
+    if (!bindings_.AddKeyCombination(HotKey1.value())) ShowNote(kUserKeyRowsNote);
+}
 
-void TForm1::N4Click() { bindings_.ClearSelectedCell(); }
+void TForm1::N4Click() {
+    bindings_.ClearSelectedCell();
+    ShowSharedButtonNote();
+}
 
 void TForm1::HoldItemClick(HoldBehaviour hold) { bindings_.SetSelectedHold(hold); }
 
@@ -248,6 +267,7 @@ bool TForm1::MenuMayBeLeft() {
 // A menu saved in the per-user folder, because its own folder cannot be written, is the one
 // read from now on; a bare name finds it there by itself.
 void TForm1::MenuSaved(const std::string& path) {
+    ShowNote("Меню сохранено: " + path);
     FilePlaces places(platform_.files);
     if (places.menuFile(sOpenDialog1.fileName) != path && places.menuFilePath(sOpenDialog1.fileName) != path)
         sOpenDialog1.fileName = path;

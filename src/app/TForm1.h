@@ -259,6 +259,7 @@ private:
     void ShowLinkState(bool connected, const std::string& advice = {});
     // The status bar's third panel: what the program has to tell about the user's last step.
     void ShowNote(const std::string& text);
+    void ShowSharedButtonNote();
     void AddTrayIcon();
     void RegisterRestart();  // with the tray state now
     void NoteTrayState(bool toTray);  // the in-tray flag and the tray menu's first item
@@ -302,6 +303,7 @@ private:
     bool linkReportOpen_ = false;    // a report of the link's failure is on screen
     std::string trayTip_ = kTrayTipNotConnected;
     std::string linkAdvice_;         // the words for the link's last error in the note panel
+    std::string sharedButtonNote_;   // the last note about a button bound to several rows
     WindowHandle menuReturnWindow_ = 0;  // in the foreground before the remote menu took it
     ui::Form* aboutWindow_ = nullptr;
 

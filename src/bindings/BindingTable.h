@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "actions/KivraUtils.h"
 #include "bindings/HoldBehaviour.h"
@@ -16,6 +17,10 @@ constexpr int kBindingRows = 45;
 constexpr int kBindingColumns = 3;
 constexpr int kFirstUserKeyRow = 25;
 constexpr int kHoldColumn = 2;
+
+// Said when "Добавить" is pressed on a row that takes no key combination.
+inline constexpr char kUserKeyRowsNote[] =
+    "Комбинации клавиш принимают только 20 строк в конце таблицы, после « Space»: выберите одну из них";
 
 bool IsCategoryRow(int row);
 bool IsUserKeyRow(int row);
@@ -48,10 +53,18 @@ public:
     void ProcessLine(const std::string& buttonName, const ButtonLine& line);
     // Setup mode: the button name goes into column 1 of the selected row (not a category row).
     void AssignButton(const std::string& buttonName);
+    // The rows of this table bound to the button, in row order.
+    std::vector<int> rowsBoundTo(const std::string& buttonName) const;
+    // Said after the selected row took a button that other rows of this table have too: one
+    // press runs them all, which is allowed, but must not go unnoticed. "" when no other row
+    // has it. The cells of the button column of all those rows are marked in the grid, and
+    // unmarked when the button is the row's alone.
+    std::string NoteSharedButton();
     // The header and the labels of rows 1 to 24, written at start-up after the files are loaded.
     void WriteLabels();
     // "Добавить": the hot-key field's combination into column 0 of a selected user key row.
-    void AddKeyCombination(const ui::HotKeyValue& hotKey);
+    // False when the selected row is no user key row (kUserKeyRowsNote says which rows are).
+    bool AddKeyCombination(const ui::HotKeyValue& hotKey);
     // "Очистить": empties the selected cell of a user key row, else column 1 of the row.
     void ClearSelectedCell();
     // The hold behaviour of a row, and the context menu's choice for the selected row (ignored

@@ -1,4 +1,5 @@
 #include "menu/RemoteMenu.h"
+#include "menu/MenuCaption.h"
 
 #include <utility>
 
@@ -45,7 +46,7 @@ void RemoteMenu::LoadItems(const std::vector<MenuEntry>& items, ui::TreeNode& no
     for (const MenuEntry& entry : items) {
         if (entry.beyondCount) continue;
         table_.push_back(TMItem{entry.command, entry.parameters});
-        ui::TreeNode& childNode = tree_.add(node, entry.caption);
+        ui::TreeNode& childNode = tree_.add(node, MenuCaptionAsDrawn(entry.caption));
         auto item = std::make_unique<ui::MenuItem>(entry.caption);
         item->tag = static_cast<int>(table_.size()) - 1;
         item->onClick = [this](ui::MenuItem& chosen) { MenuClick(chosen); };

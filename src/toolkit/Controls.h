@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -212,6 +213,10 @@ public:
     int selectedRow() const { return selRow_; }
     int selectedCol() const { return selCol_; }
     void select(int row, int col);  // row 0 (the header) cannot be selected
+    // Cells drawn in a warning colour, to catch the eye; none by default.
+    const std::vector<std::pair<int, int>>& markedCells() const { return marked_; }
+    void setMarkedCells(std::vector<std::pair<int, int>> cells);
+    bool marked(int row, int col) const;
     std::vector<int> colWidths;
     int rowHeight = 18;
     std::uint32_t headerColor = 0xD1D1D1;
@@ -220,6 +225,7 @@ public:
 private:
     int rows_, cols_;
     std::vector<std::string> cells_;
+    std::vector<std::pair<int, int>> marked_;
     int selRow_ = 1;
     int selCol_ = 0;
 };
