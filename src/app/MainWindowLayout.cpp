@@ -198,11 +198,11 @@ void TForm1::WireHandlers() {
     sCheckBox9.onClick = [this] { sCheckBox9Click(); };
     // A power command waits for the countdown, which any remote button cancels.
     utils_.confirmPowerCommand = [this](int powerType, std::function<void()> run) {
-        powerCountdown_.start(powerType, std::move(run), colorScheme());
+        powerCountdown_.start(powerType, std::move(run), SofaColors());
     };
     reception_.takeButton = [this](bool repeat) { return powerCountdown_.takeButton(repeat); };
     powerCountdown_.onCancelled = [this] { sStatusBar1.setPanel(1, kPowerCancelledText); };
-    utils_.onVolumeSet = [this](std::uint16_t level) { volumeDisplay_.LevelSet(level, colorScheme()); };
+    utils_.onVolumeSet = [this](std::uint16_t level) { volumeDisplay_.LevelSet(level, SofaColors()); };
     sSpinEdit1.onChange = [this] { sSpinEdit1Change(); };
     sSpinEdit2.onChange = [this] { sSpinEdit2Change(); };
     sSpinEdit3.onChange = [this] { sSpinEdit3Change(); };

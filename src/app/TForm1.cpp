@@ -8,6 +8,7 @@
 
 #include "bindings/BindingFiles.h"
 #include "platform/WindowsConstants.h"
+#include "toolkit/Contrast.h"
 #include "toolkit/ErrorReport.h"
 
 namespace kivra {
@@ -288,6 +289,7 @@ void TForm1::ShowRemoteMenu() {
         platform_.windows.sendMessage(utils_.applicationWindow(), kWmSysCommand, kScMonitorPower, kMonitorOn);
         platform_.windows.signalUserActivity();
     }
+    remoteMenu_.setColors(SofaColors());
     const Point at = platform_.windows.cursorPos();
     // In the foreground, even while hidden in the tray, so a click elsewhere closes the menu.
     menuReturnWindow_ = platform_.windows.foreground();
@@ -305,6 +307,11 @@ void TForm1::RemoteMenuClosed(const ui::MenuItem* chosen) {
     if (entry && ForegroundUseOf(entry->Command) != ForegroundUse::ReturnsFirst) return;  // the item passes it on
     const WindowHandle previous = std::exchange(menuReturnWindow_, 0);
     if (previous != 0 && previous != handle()) platform_.windows.setForeground(previous);
+}
+
+std::optional<ui::ColorScheme> TForm1::SofaColors() const {
+    if (!colorScheme()) return std::nullopt;
+    return ui::ReadableScheme(*colorScheme());
 }
 
 // --- The big buttons --------------------------------------------------------------------------

@@ -59,8 +59,14 @@ void RemoteMenu::ChangeMenuFont(int pointSize) {
     if (painter_) replacedPainters_.push_back(std::move(painter_));
     painter_ = std::make_unique<TRyMenu>(systemColor_);
     painter_->SetFontSize(pointSize);
+    painter_->SetColors(colors_);
     painter_->AssignTo(popup_);
     painter_->MinWidth = 50;
+}
+
+void RemoteMenu::setColors(const std::optional<ui::ColorScheme>& scheme) {
+    colors_ = scheme;
+    if (painter_) painter_->SetColors(colors_);
 }
 
 const TMItem* RemoteMenu::entryOf(const ui::MenuItem& item) const {

@@ -434,6 +434,8 @@ public:
 
 class FolderDialog {
 public:
+    std::string prompt;         // what to choose, above the folders
+    std::string initialFolder;  // shown selected when the chooser opens; "" for the default
     std::optional<std::string> execute(WindowHandle owner);
     std::function<std::optional<std::string>(WindowHandle)> runModal;
 };
