@@ -162,6 +162,9 @@ public:
     MenuEditorPage& menuPage() { return menuPage_; }
     VolumeDisplay& volumeDisplay() { return volumeDisplay_; }
     PowerCountdown& powerCountdown() { return powerCountdown_; }
+    // The skin's colours for what is read from the sofa (the remote menu, the volume display,
+    // the countdown), every text readable on its background; none without skins.
+    std::optional<ui::ColorScheme> SofaColors() const;
     // The binding table differs from what was last loaded or saved.
     bool BindingsUnsaved() const;
 
@@ -261,9 +264,6 @@ private:
     // The status bar's third panel: what the program has to tell about the user's last step.
     void ShowNote(const std::string& text);
     void ShowSharedButtonNote();
-    // The skin's colours for what is read from the sofa (the remote menu, the volume display,
-    // the countdown), every text readable on its background; none without skins.
-    std::optional<ui::ColorScheme> SofaColors() const;
     void AddTrayIcon();
     void RegisterRestart();  // with the tray state now
     void NoteTrayState(bool toTray);  // the in-tray flag and the tray menu's first item
