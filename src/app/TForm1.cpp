@@ -25,13 +25,40 @@ void TForm1::RunStartupStep(const std::function<void()>& step) {
 void TForm1::setAboutWindow(TForm2& about) {
     aboutWindow_ = &about;
     skins_.addForm(about);
-    about.sLabel7.onClick = [this] { OpenSettingsFolder(); };
+    about.sLabel7.onClick = [this] { OpenBindingsFolder(); };
     about.sLabel8.onClick = [this] { OpenMenuFile(); };
+    about.settingsLink.onClick = [this] { OpenSettingsFolder(); };
+    ShowAboutLinks();
 }
+
+namespace {
+// A folder for a command line: no trailing separator, which would escape the closing quote.
+std::string QuotedFolder(std::string folder) {
+    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    return "\"" + folder + "\"";
+}
+}  // namespace
 
 void TForm1::OpenSettingsFolder() {
     const std::string folder = FilePlaces(platform_.files).settingsFolder();
-    utils_.StartSystemProgram(handle(), std::string("open"), "explorer.exe", "\"" + folder + "\"", kSwShowNormal);
+    utils_.StartSystemProgram(handle(), std::string("open"), "explorer.exe", QuotedFolder(folder), kSwShowNormal);
+}
+
+void TForm1::OpenBindingsFolder() {
+    const std::string folder = FilePlaces(platform_.files).bindingsFolderToRead();
+    utils_.StartSystemProgram(handle(), std::string("open"), "explorer.exe", QuotedFolder(folder), kSwShowNormal);
+}
+
+// The first link leads to the binding files; where the settings lie elsewhere (a portable
+// copy keeps its bindings beside Kivra.exe, the settings in the user's folder) a second link
+// leads there.
+void TForm1::ShowAboutLinks() {
+    auto* about = dynamic_cast<TForm2*>(aboutWindow_);
+    if (!about) return;
+    FilePlaces places(platform_.files);
+    const bool apart = QuotedFolder(places.bindingsFolderToRead()) != QuotedFolder(places.settingsFolder());
+    about->sLabel7.setCaption(apart ? "Папка привязок" : "Папка настроек и привязок");
+    about->settingsLink.setVisible(apart);
 }
 
 void TForm1::OpenMenuFile() {
@@ -317,6 +344,7 @@ std::optional<ui::ColorScheme> TForm1::SofaColors() const {
 // --- The big buttons --------------------------------------------------------------------------
 
 void TForm1::sSpeedButton2Click() {
+    ShowAboutLinks();  // a save may have moved the binding files
     if (aboutWindow_) aboutWindow_->show(kSwShow);
 }
 

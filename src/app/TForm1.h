@@ -82,6 +82,7 @@ public:
     // links open the settings folder and the menu file in use.
     void setAboutWindow(TForm2& about);
     void OpenSettingsFolder();  // in Explorer
+    void OpenBindingsFolder();  // the folder the binding files are read from, in Explorer
     void OpenMenuFile();        // in Notepad
     // The message Explorer broadcasts when the taskbar comes back ("TaskbarCreated"); the
     // tray icon is added again when it arrives. 0: none registered.
@@ -282,6 +283,7 @@ private:
     bool AskToSaveBindings();     // on closing with unsaved bindings; false keeps the window open
     void SaveBindingsSilently();  // a refused write goes unreported
     void ShowMenuFile(const std::string& fileName);
+    void ShowAboutLinks();  // one link for bindings and settings, or one each
 
     Platform& platform_;
     KivraUtils utils_;
