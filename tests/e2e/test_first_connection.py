@@ -84,7 +84,7 @@ class CinemaMenuTest(KivraTestCase):
         shutil.copy(os.path.join(kivra_e2e.SOURCE_DIR, "release", "Cinema.skin"), self.dir)
         menu = os.path.join(self.dir, "cinema.mnu")
         with open(menu, "wb") as out:
-            out.write(self.MENU.encode("cp1251"))
+            out.write(b"\xef\xbb\xbf" + self.MENU.encode("utf-8"))  # readable in any code page
         folder = self.wine.windows_path(self.dir)
         self.write_bindings({1: "MENU", 23: "BACK"})
         self.write_settings(isSkinned=1 if skinned else 0, MenuPath=self.wine.windows_path(menu),
