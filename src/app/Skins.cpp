@@ -38,7 +38,8 @@ void TForm1::sComboBox1Change() {
     skinFolderDialog.prompt = kSkinFolderPrompt;
     skinFolderDialog.initialFolder =
         skins_.directory().empty() ? platform_.files.executableDirectory() : skins_.directory();
-    const std::optional<std::string> folder = skinFolderDialog.execute(handle());
+    std::optional<std::string> folder;
+    RunFileDialog([&] { return (folder = skinFolderDialog.execute(handle())).has_value(); });
     if (!folder) {
         FillSkinBox();  // the folder entry does not stay chosen
         return;

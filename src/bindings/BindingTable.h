@@ -17,6 +17,7 @@ constexpr int kBindingRows = 45;
 constexpr int kBindingColumns = 3;
 constexpr int kFirstUserKeyRow = 25;
 constexpr int kHoldColumn = 2;
+constexpr int kPowerOffRow = 14;
 
 // Said when "Добавить" is pressed on a row that takes no key combination.
 inline constexpr char kUserKeyRowsNote[] =
@@ -77,6 +78,8 @@ public:
 
 private:
     void RunRow(int row);
+    // Runs the row, or notes the power-off row in powerOff to run after the line's others.
+    void RunOrHoldForLast(int row, bool& powerOff);
     ui::Grid& grid_;
     KivraUtils& utils_;
     RowSeams seams_;
