@@ -59,12 +59,10 @@ void TForm1::OpenBindingsFolder() {
 // copy keeps its bindings beside Kivra.exe, the settings in the user's folder) a second link
 // leads there.
 void TForm1::ShowAboutLinks() {
-    auto* about = dynamic_cast<TForm2*>(aboutWindow_);
-    if (!about) return;
+    if (!aboutWindow_) return;
     FilePlaces places(platform_.files);
-    const bool apart = QuotedFolder(places.bindingsFolderToRead()) != QuotedFolder(places.settingsFolder());
-    about->sLabel7.setCaption(apart ? "Папка привязок" : "Папка настроек и привязок");
-    about->settingsLink.setVisible(apart);
+    aboutWindow_->settingsLink.setVisible(QuotedFolder(places.bindingsFolderToRead()) !=
+                                          QuotedFolder(places.settingsFolder()));
 }
 
 void TForm1::OpenMenuFile() {

@@ -332,7 +332,7 @@ private:
     std::string sharedButtonNote_;   // the last note about a button bound to several rows
     WindowHandle menuReturnWindow_ = 0;  // in the foreground before the remote menu took it
     WindowHandle startReturnWindow_ = 0;  // the same, while foregroundReturnTimer runs
-    ui::Form* aboutWindow_ = nullptr;
+    TForm2* aboutWindow_ = nullptr;
 
 public:
     // Declared last: it refers to this window as its handler and must go first.

@@ -787,7 +787,6 @@ TEST_F(MainWindowTest, AboutLinksOpenTheSettingsFolderAndTheMenuFileInUse) {
         SetSettings(c.menuPath.empty() ? "" : "[Common]\nMenuPath=" + c.menuPath + "\n");
         StartUp();
         fake.log.clear();
-        EXPECT_EQ(about->sLabel7.caption(), "Папка привязок");
         EXPECT_TRUE(about->settingsLink.visible());
         about->sLabel7.click();
         about->settingsLink.click();
@@ -807,7 +806,6 @@ TEST_F(MainWindowTest, AboutLinksOpenTheSettingsFolderAndTheMenuFileInUse) {
     SetSettings("");
     StartUp();
     form->sSpeedButton2.click();
-    EXPECT_EQ(about->sLabel7.caption(), "Папка настроек и привязок");
     EXPECT_FALSE(about->settingsLink.visible());
     fake.log.clear();
     about->sLabel7.click();
