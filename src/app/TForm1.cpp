@@ -265,6 +265,15 @@ void TForm1::sButton2Click() {
     if (!bindings_.AddKeyCombination(HotKey1.value())) ShowNote(kUserKeyRowsNote);
 }
 
+// Chosen, not typed: a typed text has no entry. The modifiers come from the hot-key field.
+void TForm1::MouseAndMediaChosen() {
+    const int index = mouseAndMediaList.itemIndex();
+    const auto& names = MouseAndMediaNames();
+    if (index < 0 || index >= static_cast<int>(names.size())) return;
+    if (!bindings_.AddKeyName(names[static_cast<std::size_t>(index)].name, HotKey1.value()))
+        ShowNote(kUserKeyRowsNote);
+}
+
 void TForm1::N4Click() {
     bindings_.ClearSelectedCell();
     ShowSharedButtonNote();
