@@ -94,7 +94,8 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       sButton1("sButton1", this, {8, 416, 640, 28}, "Сохранить настройки"),
       setupFrame("sGroupBox2", this, {8, 446, 640, 32}),
       sCheckBox1("sCheckBox1", this, {20, 455, 300, 18}, "Режим настройки", false),
-      sStatusBar1("sStatusBar1", this, {200, 300, 50}),
+      // The third panel, the notes, takes the rest: what a save did, what an error code means.
+      sStatusBar1("sStatusBar1", this, {140, 250, 50}),
       Memo1("Memo1", this),
       Memo2("Memo2", this),
       PopupMenu1("PopupMenu1"),
@@ -117,7 +118,10 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
                                             },
                                             [this] { return SessionLetsThrough(session_.linesAct()); },
                                             [this](const std::string& name) { return bindings_.hasLongBinding(name); },
-                                            [this](const std::string& name) { bindings_.AssignLongPress(name); }}),
+                                            [this](const std::string& name) {
+                                                bindings_.AssignLongPress(name);
+                                                ShowSharedButtonNote();
+                                            }}),
       remoteMenu_(platform.profile, PopupMenu1, sTreeView1,
                   [this](const std::string& command, const std::string& parameters) {
                       CommandParser(command, parameters);
@@ -146,6 +150,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
     StringGrid1.rowHeight = 18;
     StringGrid1.headerColor = 0xD1D1D1;
     StringGrid1.contextMenu = &PopupMenu3;
+    sEdit2.setCue(kDefaultPortText);
 
     for (const OfferedName& offered : MouseAndMediaNames())
         mouseAndMediaList.addItem(std::string(offered.name) + " — " + offered.meaning);
@@ -229,11 +234,11 @@ void TForm1::WireHandlers() {
     sCheckBox9.onClick = [this] { sCheckBox9Click(); };
     // A power command waits for the countdown, which any remote button cancels.
     utils_.confirmPowerCommand = [this](int powerType, std::function<void()> run) {
-        powerCountdown_.start(powerType, std::move(run), colorScheme());
+        powerCountdown_.start(powerType, std::move(run), SofaColors());
     };
     reception_.takeButton = [this](bool repeat) { return powerCountdown_.takeButton(repeat); };
     powerCountdown_.onCancelled = [this] { sStatusBar1.setPanel(1, kPowerCancelledText); };
-    utils_.onVolumeSet = [this](std::uint16_t level) { volumeDisplay_.LevelSet(level, colorScheme()); };
+    utils_.onVolumeSet = [this](std::uint16_t level) { volumeDisplay_.LevelSet(level, SofaColors()); };
     sSpinEdit1.onChange = [this] { sSpinEdit1Change(); };
     sSpinEdit2.onChange = [this] { sSpinEdit2Change(); };
     sSpinEdit3.onChange = [this] { sSpinEdit3Change(); };
@@ -245,6 +250,7 @@ void TForm1::WireHandlers() {
         reception_.releaseTimerFired();
     };
     sEdit2.onKeyPress = [this](char key) { return sEdit2KeyPress(key); };
+    sEdit2.onEnter = [this] { sEdit2Enter(); };
     Timer1.onTimer = [this] { Timer1Timer(); };
     foregroundReturnTimer.onTimer = [this] { ForegroundReturnTimer(); };
     sessionWatchTimer.onTimer = [this] { SessionWatchTimer(); };

@@ -147,6 +147,38 @@ void BindingTable::AssignButton(const std::string& buttonName) {
     grid_.setCell(row, kButtonColumn, buttonName);
 }
 
+std::vector<int> BindingTable::rowsBoundTo(const std::string& buttonName) const {
+    std::vector<int> rows;
+    if (buttonName.empty()) return rows;
+    for (int row = 1; row < std::min(grid_.rowCount(), kBindingRows); ++row)
+        if (IsActionRow(row) && grid_.cell(row, kButtonColumn) == buttonName) rows.push_back(row);
+    return rows;
+}
+
+std::string BindingTable::NoteSharedButton() {
+    const int selected = grid_.selectedRow();
+    const std::string button =
+        selected >= 1 && selected < grid_.rowCount() ? grid_.cell(selected, kButtonColumn) : std::string();
+    const std::vector<int> rows = rowsBoundTo(button);
+    if (rows.size() < 2) {
+        grid_.setMarkedCells({});
+        return {};
+    }
+    std::vector<std::pair<int, int>> cells;
+    std::string others;
+    for (int row : rows) {
+        cells.emplace_back(row, kButtonColumn);
+        if (row == selected) continue;
+        // A user key row without its key text yet is named by its place.
+        const std::string& label = grid_.cell(row, kActionColumn);
+        if (!others.empty()) others += ", ";
+        others += "«" + (label.empty() ? "строка " + std::to_string(row) : label) + "»";
+    }
+    grid_.setMarkedCells(std::move(cells));
+    return rows.size() == 2 ? button + " уже назначена строке " + others + ": нажатие выполнит обе"
+                            : button + " уже назначена строкам " + others + ": нажатие выполнит все";
+}
+
 void BindingTable::WriteLabels() {
     grid_.setCell(0, kActionColumn, kActionHeader);
     grid_.setCell(0, kButtonColumn, kButtonHeader);
@@ -161,17 +193,19 @@ void BindingTable::SetSelectedHold(HoldBehaviour hold) {
     if (IsActionRow(row) && row < grid_.rowCount()) grid_.setCell(row, kHoldColumn, HoldCaption(hold));
 }
 
-void BindingTable::AddKeyCombination(const ui::HotKeyValue& hotKey) {
+bool BindingTable::AddKeyCombination(const ui::HotKeyValue& hotKey) {
     const int row = grid_.selectedRow();
-    if (!IsUserKeyRow(row)) return;
+    if (!IsUserKeyRow(row)) return false;
     grid_.setCell(row, kActionColumn,
                   KeyCombinationText(utils_.platform().keyboard, hotKey.key, hotKey.shift, hotKey.ctrl, hotKey.alt));
+    return true;
 }
 
-void BindingTable::AddKeyName(const std::string& name, const ui::HotKeyValue& modifiers) {
+bool BindingTable::AddKeyName(const std::string& name, const ui::HotKeyValue& modifiers) {
     const int row = grid_.selectedRow();
-    if (!IsUserKeyRow(row)) return;
+    if (!IsUserKeyRow(row)) return false;
     grid_.setCell(row, kActionColumn, KeyCombinationText(name, modifiers.shift, modifiers.ctrl, modifiers.alt));
+    return true;
 }
 
 void BindingTable::ClearSelectedCell() {

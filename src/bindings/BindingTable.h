@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "actions/KivraUtils.h"
 #include "bindings/HoldBehaviour.h"
@@ -17,6 +18,10 @@ constexpr int kBindingColumns = 3;
 constexpr int kFirstUserKeyRow = 25;
 constexpr int kHoldColumn = 2;
 constexpr int kPowerOffRow = 14;
+
+// Said when "Добавить" is pressed on a row that takes no key combination.
+inline constexpr char kUserKeyRowsNote[] =
+    "Комбинации клавиш принимают только 20 строк в конце таблицы, после « Space»: выберите одну из них";
 
 bool IsCategoryRow(int row);
 bool IsUserKeyRow(int row);
@@ -62,13 +67,22 @@ public:
     void AssignButton(const std::string& buttonName);
     // Setup mode, the button held for the long-press time: its long press replaces it.
     void AssignLongPress(const std::string& buttonName) { AssignButton(LongPressCell(buttonName)); }
+    // The rows of this table bound to the button, in row order.
+    std::vector<int> rowsBoundTo(const std::string& buttonName) const;
+    // Said after the selected row took a button that other rows of this table have too: one
+    // press runs them all, which is allowed, but must not go unnoticed. "" when no other row
+    // has it. The cells of the button column of all those rows are marked in the grid, and
+    // unmarked when the button is the row's alone.
+    std::string NoteSharedButton();
     // The header and the labels of rows 1 to 24, written at start-up after the files are loaded.
     void WriteLabels();
     // "Добавить": the hot-key field's combination into column 0 of a selected user key row.
-    void AddKeyCombination(const ui::HotKeyValue& hotKey);
+    // False when the selected row is no user key row (kUserKeyRowsNote says which rows are).
+    bool AddKeyCombination(const ui::HotKeyValue& hotKey);
     // A name from the list of mouse and media names into column 0 of a selected user key row,
     // with the modifiers the hot-key field holds (a way to Ctrl+WheelUp).
-    void AddKeyName(const std::string& name, const ui::HotKeyValue& modifiers);
+    // False, as AddKeyCombination, on a row that is no user key row.
+    bool AddKeyName(const std::string& name, const ui::HotKeyValue& modifiers);
     // "Очистить": empties the selected cell of a user key row, else column 1 of the row.
     void ClearSelectedCell();
     // The hold behaviour of a row, and the context menu's choice for the selected row (ignored

@@ -67,15 +67,18 @@ TEST_F(VolumeDisplayTest, RowsAndMenuCommandsShowTheLevelTheySet) {
     EXPECT_LT(IndexOf("SetVolume"), IndexOf("VolumeShow"));
 }
 
-TEST_F(VolumeDisplayTest, DeviceThatCannotBeReadShowsTheRememberedLevel) {
+// No device answers: the steps walk the level Kivra set, and the display follows it.
+TEST_F(VolumeDisplayTest, DeviceThatCannotBeReadShowsTheLevelTheStepsWalk) {
     TForm1& f = Start();
     fake.audio.hasVolumeControl = false;
     f.ProcessCommands("VOL_UP");
     f.ProcessCommands("VOL_UP");
+    f.ProcessCommands("VOL_UP");
     f.ProcessCommands("VOL_DOWN");
-    EXPECT_EQ(Calls("SetVolume"), (CallLog{"SetVolume(3275,3275)", "SetVolume(3275,3275)", "SetVolume(0,0)"}));
-    EXPECT_EQ(Shown(), (CallLog{"VolumeShow(Громкость 5 %,5,skin)", "VolumeShow(Громкость 5 %,5,skin)",
-                                "VolumeShow(Звук выключен,0,skin)"}));
+    EXPECT_EQ(Calls("SetVolume"), (CallLog{"SetVolume(3275,3275)", "SetVolume(6550,6550)", "SetVolume(9825,9825)",
+                                           "SetVolume(6550,6550)"}));
+    EXPECT_EQ(Shown(), (CallLog{"VolumeShow(Громкость 5 %,5,skin)", "VolumeShow(Громкость 10 %,10,skin)",
+                                "VolumeShow(Громкость 15 %,15,skin)", "VolumeShow(Громкость 10 %,10,skin)"}));
 }
 
 TEST_F(VolumeDisplayTest, GoesOnceAfterTheLastChangeAndNoTimerRunsWhileHidden) {

@@ -396,6 +396,11 @@ void FakeTray::addIcon(WindowHandle window, unsigned id, unsigned callbackMessag
     log_.push_back("Shell_NotifyIcon(NIM_ADD," + std::to_string(window) + "," + std::to_string(id) + "," +
                    std::to_string(callbackMessage) + "," + tip + ")");
     present = true;
+    this->tip = tip;
+}
+
+void FakeTray::setTip(WindowHandle, unsigned, const std::string& text) {
+    if (present) tip = text;
 }
 
 void FakeTray::removeIcon(WindowHandle window, unsigned id) {

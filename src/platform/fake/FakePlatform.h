@@ -290,7 +290,10 @@ public:
     explicit FakeTray(CallLog& log) : log_(log) {}
     void addIcon(WindowHandle window, unsigned id, unsigned callbackMessage, const std::string& tip) override;
     void removeIcon(WindowHandle window, unsigned id) override;
+    // Kept, not logged: the tip follows every change of the link.
+    void setTip(WindowHandle window, unsigned id, const std::string& tip) override;
     bool present = false;
+    std::string tip;  // the icon's tip as it stands
 
 private:
     CallLog& log_;
