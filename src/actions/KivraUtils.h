@@ -106,6 +106,9 @@ public:
     std::function<void(std::uint16_t level)> onVolumeSet;
 
 private:
+    // Sets both channels to a step's level and remembers it for a device that cannot be read.
+    void StepVolumeTo(int level);
+
     void waitKeyDelay();
     Platform& platform_;
     std::uint32_t pressStartedAt_ = 0;

@@ -50,22 +50,24 @@ void KivraUtils::SetWaveVolume(std::uint16_t left, std::uint16_t right) {
     if (onVolumeSet) onVolumeSet(std::max(left, right));
 }
 
-// Both steps start from the right channel of the last successful reading: when the device
-// cannot be read, the remembered value stands in, so steps still move in whole steps.
+// Both steps start from the right channel of a successful reading. When the device cannot be
+// read, the level the last step set stands in for it, in both channels, so the steps walk the
+// whole scale as they do on a device that answers.
 void KivraUtils::VolumeStepUp() {
     GetWaveVolume(rememberedLeft, rememberedRight);
     const int current = rememberedRight;
-    const int next = kVolumeTop - current < kVolumeStep ? kVolumeTop : current + kVolumeStep;
-    rememberedLeft = static_cast<std::uint16_t>(next);
-    SetWaveVolume(rememberedLeft, rememberedLeft);
+    StepVolumeTo(kVolumeTop - current < kVolumeStep ? kVolumeTop : current + kVolumeStep);
 }
 
 void KivraUtils::VolumeStepDown() {
     GetWaveVolume(rememberedLeft, rememberedRight);
     const int current = rememberedRight;
-    const int next = current < kVolumeStep ? 0 : current - kVolumeStep;
-    rememberedLeft = static_cast<std::uint16_t>(next);
-    SetWaveVolume(rememberedLeft, rememberedLeft);
+    StepVolumeTo(current < kVolumeStep ? 0 : current - kVolumeStep);
+}
+
+void KivraUtils::StepVolumeTo(int level) {
+    rememberedLeft = rememberedRight = static_cast<std::uint16_t>(level);
+    SetWaveVolume(rememberedLeft, rememberedRight);
 }
 
 std::string KivraUtils::GetSpecialFolderPath(WindowHandle owner, int csidl) {

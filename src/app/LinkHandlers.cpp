@@ -28,16 +28,39 @@ void TForm1::ClientSocket1Connecting() {
 void TForm1::ClientSocket1Connect() {
     reception_.restartStream();
     sStatusBar1.setPanel(0, "WinLIRC подключён");
+    ShowLinkState(true);
 }
 
 void TForm1::ClientSocket1Disconnect() {
     sStatusBar1.setPanel(0, "WinLIRC отключён");
+    ShowLinkState(false);
     ArmRetryTimer();
 }
 
+// The code alone tells a newcomer nothing: the note panel says what it means and what to do.
 void TForm1::ClientSocket1Error(SocketErrorKind, int code) {
     sStatusBar1.setPanel(0, "Ошибка " + std::to_string(code));
+    ShowLinkState(false, SocketErrorAdvice(code));
     ArmRetryTimer();
+}
+
+void TForm1::ShowNote(const std::string& text) { sStatusBar1.setPanel(2, text); }
+
+// The words of an error stay until the link is up, or another error or a later note takes
+// their place; a note the user asked for since is left alone.
+void TForm1::ShowLinkState(bool connected, const std::string& advice) {
+    const std::string tip = connected ? kTrayTipConnected : kTrayTipNotConnected;
+    if (tip != trayTip_) {
+        trayTip_ = tip;
+        platform_.tray.setTip(handle(), kTrayIconId, trayTip_);
+    }
+    if (connected) {
+        if (!linkAdvice_.empty() && sStatusBar1.panel(2) == linkAdvice_) ShowNote("");
+        linkAdvice_.clear();
+    } else if (!advice.empty()) {
+        linkAdvice_ = advice;
+        ShowNote(advice);
+    }
 }
 
 void TForm1::ClientSocket1Read() {
@@ -90,11 +113,26 @@ void TForm1::SetLinkActive(bool active) {
     }
 }
 
+// Switched on, the link takes the port the field holds now: a port typed since the start
+// needs no restart.
 void TForm1::sSpeedButton1Click() {
     activeFlag_ = !activeFlag_;
     ShowActiveState();
     ArmRetryTimer();
+    if (activeFlag_) ApplyPort();
     SetLinkActive(activeFlag_);
+}
+
+// A new port while the link is on: the link goes down and comes up again on it.
+// An attempt starts at once when the link is down, so a user who has just started WinLIRC
+// need not wait for the retry.
+void TForm1::sEdit2Enter() {
+    const std::uint16_t before = ClientSocket1.port();
+    if (!ApplyPort()) return;
+    ShowNote("Порт " + std::to_string(ClientSocket1.port()) + " применён");
+    if (!activeFlag_) return;
+    if (ClientSocket1.port() != before) SetLinkActive(false);
+    SetLinkActive(true);
 }
 
 void TForm1::N2Click() { sSpeedButton1.click(); }
@@ -124,6 +162,8 @@ void TForm1::RepeatTimingChange() {
     bindings_.repeatTiming.period = repeatPeriodEdit.value();
 }
 
+void TForm1::LongPressChange() { reception_.setLongPress(static_cast<std::uint32_t>(longPressEdit.value())); }
+
 bool TForm1::sEdit2KeyPress(char key) { return (key >= '0' && key <= '9') || key == kBackspace; }
 
 void TForm1::sButton3Click() {
@@ -152,15 +192,29 @@ void TForm1::ArmRetryTimer() {
     wake_.ArmAttempts(lost);
 }
 
-// Start-up step: the port in effect for this run. A text that is no port keeps 8765.
+// Start-up step: the port in effect. A text that is no port keeps the port in use (8765 at
+// the start); an empty field means 8765.
 void TForm1::TakePort() {
     const std::string& text = sEdit2.text();
-    if (text.empty()) return;
+    if (text.empty()) {
+        ClientSocket1.setPort(ParsePort(kDefaultPortText).port);
+        return;
+    }
     const PortText port = ParsePort(text);
     if (port.kind == PortText::NotAnInteger) throw KivraError("'" + text + "' is not a valid integer value");
     if (port.kind == PortText::OutOfRange)
         throw KivraError("'" + text + "' is not a valid port: a port is a number from 1 to 65535");
     ClientSocket1.setPort(port.port);
+}
+
+bool TForm1::ApplyPort() {
+    try {
+        TakePort();
+    } catch (const KivraError& error) {
+        ReportError(error.what());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace kivra

@@ -89,7 +89,10 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       repeatPeriodLabel("repeatPeriodLabel", &sTabSheet3, {290, 325, 140, 16}, "Период повтора, мс"),
       repeatPeriodEdit("repeatPeriodEdit", &sTabSheet3, {432, 322, 64, 22}, RepeatTiming::kMinPeriod,
                        RepeatTiming::kMaxPeriod, 10, RepeatTiming::kDefaultPeriod),
-      sCheckBox9("sCheckBox9", &sTabSheet3, {12, 350, 480, 20}, "Спрашивать перед выключением", true),
+      sCheckBox9("sCheckBox9", &sTabSheet3, {12, 350, 270, 20}, "Спрашивать перед выключением", true),
+      longPressLabel("longPressLabel", &sTabSheet3, {290, 353, 140, 16}, "Долгое нажатие, мс"),
+      longPressEdit("longPressEdit", &sTabSheet3, {432, 350, 64, 22}, LongPressTiming::kMin, LongPressTiming::kMax,
+                    50, LongPressTiming::kDefault),
       // Beside and below the tabs
       sSpeedButton1("sSpeedButton1", this, BigButton(0), "Активен", ui::ControlKind::SpeedButton),
       sSpeedButton2("sSpeedButton2", this, BigButton(1), "Помощь", ui::ControlKind::SpeedButton),
@@ -98,7 +101,8 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       sButton1("sButton1", this, {8, 416, 640, 28}, "Сохранить настройки"),
       setupFrame("sGroupBox2", this, {8, 446, 640, 32}),
       sCheckBox1("sCheckBox1", this, {20, 455, 300, 18}, "Режим настройки", false),
-      sStatusBar1("sStatusBar1", this, {200, 300, 50}),
+      // The third panel, the notes, takes the rest: what a save did, what an error code means.
+      sStatusBar1("sStatusBar1", this, {140, 250, 50}),
       Memo1("Memo1", this),
       Memo2("Memo2", this),
       PopupMenu1("PopupMenu1"),
@@ -120,7 +124,12 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
                                             [this](const std::string& name, const ButtonLine& line) {
                                                 bindings_.ProcessLine(name, line);
                                             },
-                                            [this] { return SessionLetsThrough(session_.linesAct()); }}),
+                                            [this] { return SessionLetsThrough(session_.linesAct()); },
+                                            [this](const std::string& name) { return bindings_.hasLongBinding(name); },
+                                            [this](const std::string& name) {
+                                                bindings_.AssignLongPress(name);
+                                                ShowSharedButtonNote();
+                                            }}),
       remoteMenu_(platform.profile, PopupMenu1, sTreeView1,
                   [this](const std::string& command, const std::string& parameters) {
                       CommandParser(command, parameters);
@@ -136,6 +145,13 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       ClientSocket1(platform.network, *this) {
     utils_.setApplicationWindow(applicationWindow);
     reception_.requestDrain = [this] { post(kDrainSignalsMessage); };
+    releaseTimer.setEnabled(false);
+    reception_.armRelease = [this](std::optional<std::uint32_t> inMs) {
+        releaseTimer.setEnabled(false);
+        if (!inMs) return;
+        releaseTimer.setInterval(*inMs);
+        releaseTimer.setEnabled(true);
+    };
 
     sPageControl1.setActivePage(2);
 
@@ -143,6 +159,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
     StringGrid1.rowHeight = 18;
     StringGrid1.headerColor = 0xD1D1D1;
     StringGrid1.contextMenu = &PopupMenu3;
+    sEdit2.setCue(kDefaultPortText);
 
     for (const OfferedName& offered : MouseAndMediaNames())
         mouseAndMediaList.addItem(std::string(offered.name) + " — " + offered.meaning);
@@ -181,8 +198,13 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
     sessionWatchTimer.setEnabled(false);
     sessionWatchTimer.setInterval(kSessionWatchRetryMilliseconds);
 
-    timers = {&Timer1, &volumeDisplay_.timer(), &wake_.timer(), &powerCountdown_.timer(), &foregroundReturnTimer,
-              &sessionWatchTimer};
+    timers = {&Timer1,
+              &volumeDisplay_.timer(),
+              &wake_.timer(),
+              &powerCountdown_.timer(),
+              &foregroundReturnTimer,
+              &sessionWatchTimer,
+              &releaseTimer};
     openDialogs = {&sOpenDialog1, &sOpenDialog2, &menuPage_.fileDialog, &programDialog};
     folderDialogs = {&skinFolderDialog};
 
@@ -226,17 +248,23 @@ void TForm1::WireHandlers() {
     sCheckBox9.onClick = [this] { sCheckBox9Click(); };
     // A power command waits for the countdown, which any remote button cancels.
     utils_.confirmPowerCommand = [this](int powerType, std::function<void()> run) {
-        powerCountdown_.start(powerType, std::move(run), colorScheme());
+        powerCountdown_.start(powerType, std::move(run), SofaColors());
     };
     reception_.takeButton = [this](bool repeat) { return powerCountdown_.takeButton(repeat); };
     powerCountdown_.onCancelled = [this] { sStatusBar1.setPanel(1, kPowerCancelledText); };
-    utils_.onVolumeSet = [this](std::uint16_t level) { volumeDisplay_.LevelSet(level, colorScheme()); };
+    utils_.onVolumeSet = [this](std::uint16_t level) { volumeDisplay_.LevelSet(level, SofaColors()); };
     sSpinEdit1.onChange = [this] { sSpinEdit1Change(); };
     sSpinEdit2.onChange = [this] { sSpinEdit2Change(); };
     sSpinEdit3.onChange = [this] { sSpinEdit3Change(); };
     repeatDelayEdit.onChange = [this] { RepeatTimingChange(); };
     repeatPeriodEdit.onChange = [this] { RepeatTimingChange(); };
+    longPressEdit.onChange = [this] { LongPressChange(); };
+    releaseTimer.onTimer = [this] {
+        releaseTimer.setEnabled(false);
+        reception_.releaseTimerFired();
+    };
     sEdit2.onKeyPress = [this](char key) { return sEdit2KeyPress(key); };
+    sEdit2.onEnter = [this] { sEdit2Enter(); };
     Timer1.onTimer = [this] { Timer1Timer(); };
     foregroundReturnTimer.onTimer = [this] { ForegroundReturnTimer(); };
     sessionWatchTimer.onTimer = [this] { SessionWatchTimer(); };

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "actions/CommandDescriptions.h"
 #include "actions/KeyCombination.h"
+#include "menu/MenuCaption.h"
 #include "menu/MenuFile.h"
 #include "platform/CurrentDirectory.h"
 #include "platform/FilePlaces.h"
@@ -41,7 +43,7 @@ const char* HelpText(ParameterHelp help) {
 void AddNodes(ui::TreeNode& node, const std::vector<MenuEntry>& items) {
     for (const MenuEntry& entry : items) {
         auto& child = node.children.emplace_back(std::make_unique<ui::TreeNode>());
-        child->text = (entry.beyondCount ? kNotShownMark : "") + entry.caption;
+        child->text = (entry.beyondCount ? kNotShownMark : "") + MenuCaptionAsDrawn(entry.caption);
         AddNodes(*child, entry.children);
     }
 }
@@ -79,7 +81,8 @@ MenuEditorPage::MenuEditorPage(Platform& platform, ui::Page& page, ui::TreeView&
       previewTree_("menuPreviewTree", nullptr, {}),
       preview_(platform.profile, previewPopup, previewTree_, [](const std::string&, const std::string&) {}) {
     commandBox.addItem(kNoCommandChoice);
-    for (const std::string& word : MenuCommandWords()) commandBox.addItem(word);
+    // Each word with what it does; the word alone is what the menu file keeps.
+    for (const std::string& word : MenuCommandWords()) commandBox.addItem(word + " — " + CommandDescription(word));
     fileDialog.filter = "Программы и файлы (*.*)|*.*";
     Wire();
     ShowFields();  // nothing selected: no parameter field yet
@@ -103,7 +106,9 @@ void MenuEditorPage::Wire() {
     commandBox.onChange = [this] {
         if (showing_) return;
         const int index = commandBox.itemIndex();
-        const std::string typed = commandBox.text();
+        const auto& words = MenuCommandWords();
+        const std::string typed =
+            index >= 1 && index <= static_cast<int>(words.size()) ? words[index - 1] : commandBox.text();
         editor_.setCommand(index == 0 || (index < 0 && (typed.empty() || typed == kNoCommandChoice)) ? kNoCommand
                                                                                                       : typed);
         ShowParameterHelp();

@@ -7,6 +7,7 @@ namespace kivra {
 namespace {
 constexpr char kSkinFolderEntry[] = "Папка со скинами...";
 constexpr char kNoSkinsEntry[] = "Нет скинов";
+constexpr char kSkinFolderPrompt[] = "Выберите папку с файлами скинов (*.skin)";
 }  // namespace
 
 // The program's own selections must not count as the user's choice.
@@ -33,15 +34,19 @@ void TForm1::sComboBox1Change() {
         skins_.setName(sComboBox1.text());
         return;
     }
+    // The sample skin lies beside Kivra.exe: the chooser starts there, or where it was last.
+    skinFolderDialog.prompt = kSkinFolderPrompt;
+    skinFolderDialog.initialFolder =
+        skins_.directory().empty() ? platform_.files.executableDirectory() : skins_.directory();
     std::optional<std::string> folder;
     RunFileDialog([&] { return (folder = skinFolderDialog.execute(handle())).has_value(); });
-    if (!folder) return;
+    if (!folder) {
+        FillSkinBox();  // the folder entry does not stay chosen
+        return;
+    }
     skins_.setDirectory(*folder);
-    const SkinList list = skins_.listSkins();
-    skins_.setName(list.firstChoice);
-    sComboBox1.clearItems();
-    sComboBox1.addItem(kSkinFolderEntry);
-    for (const std::string& name : list.names) sComboBox1.addItem(name);
+    skins_.setName(skins_.listSkins().firstChoice);
+    FillSkinBox();
 }
 
 void TForm1::sCheckBox7Click() { skins_.setActive(sCheckBox7.checked()); }

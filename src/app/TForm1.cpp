@@ -9,6 +9,7 @@
 #include "bindings/BindingFiles.h"
 #include "platform/CurrentDirectory.h"
 #include "platform/WindowsConstants.h"
+#include "toolkit/Contrast.h"
 #include "toolkit/ErrorReport.h"
 
 namespace kivra {
@@ -30,13 +31,38 @@ void TForm1::RunStartupStep(const std::function<void()>& step) {
 void TForm1::setAboutWindow(TForm2& about) {
     aboutWindow_ = &about;
     skins_.addForm(about);
-    about.sLabel7.onClick = [this] { OpenSettingsFolder(); };
+    about.sLabel7.onClick = [this] { OpenBindingsFolder(); };
     about.sLabel8.onClick = [this] { OpenMenuFile(); };
+    about.settingsLink.onClick = [this] { OpenSettingsFolder(); };
+    ShowAboutLinks();
 }
+
+namespace {
+// A folder for a command line: no trailing separator, which would escape the closing quote.
+std::string QuotedFolder(std::string folder) {
+    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    return "\"" + folder + "\"";
+}
+}  // namespace
 
 void TForm1::OpenSettingsFolder() {
     const std::string folder = FilePlaces(platform_.files).settingsFolder();
-    utils_.StartSystemProgram(handle(), std::string("open"), "explorer.exe", "\"" + folder + "\"", kSwShowNormal);
+    utils_.StartSystemProgram(handle(), std::string("open"), "explorer.exe", QuotedFolder(folder), kSwShowNormal);
+}
+
+void TForm1::OpenBindingsFolder() {
+    const std::string folder = FilePlaces(platform_.files).bindingsFolderToRead();
+    utils_.StartSystemProgram(handle(), std::string("open"), "explorer.exe", QuotedFolder(folder), kSwShowNormal);
+}
+
+// The first link leads to the binding files; where the settings lie elsewhere (a portable
+// copy keeps its bindings beside Kivra.exe, the settings in the user's folder) a second link
+// leads there.
+void TForm1::ShowAboutLinks() {
+    if (!aboutWindow_) return;
+    FilePlaces places(platform_.files);
+    aboutWindow_->settingsLink.setVisible(QuotedFolder(places.bindingsFolderToRead()) !=
+                                          QuotedFolder(places.settingsFolder()));
 }
 
 void TForm1::OpenMenuFile() {
@@ -164,9 +190,23 @@ void TForm1::FormDestroy() {
 
 void TForm1::ProcessCommands(const std::string& buttonName) { bindings_.ProcessCommands(buttonName); }
 
-void TForm1::AssignButton(const std::string& buttonName) { bindings_.AssignButton(buttonName); }
+// Several rows on one button is allowed; the note and the marked cells make sure it is meant.
+void TForm1::AssignButton(const std::string& buttonName) {
+    bindings_.AssignButton(buttonName);
+    ShowSharedButtonNote();
+}
 
-void TForm1::sButton1Click() { SaveBindings(); }
+// A note about a shared button goes when the selected row's button is its own again.
+void TForm1::ShowSharedButtonNote() {
+    const std::string note = bindings_.NoteSharedButton();
+    if (!note.empty() || (!sharedButtonNote_.empty() && sStatusBar1.panel(2) == sharedButtonNote_)) ShowNote(note);
+    sharedButtonNote_ = note;
+}
+
+void TForm1::sButton1Click() {
+    SaveBindings();
+    ShowNote("Настройки сохранены");
+}
 
 bool TForm1::BindingsUnsaved() const { return BindingsText() != savedBindings_; }
 
@@ -226,17 +266,23 @@ std::string TForm1::SaveBindingsSilently() {
     return line;
 }
 
-void TForm1::sButton2Click() { bindings_.AddKeyCombination(HotKey1.value()); }
+void TForm1::sButton2Click() {
+    if (!bindings_.AddKeyCombination(HotKey1.value())) ShowNote(kUserKeyRowsNote);
+}
 
 // Chosen, not typed: a typed text has no entry. The modifiers come from the hot-key field.
 void TForm1::MouseAndMediaChosen() {
     const int index = mouseAndMediaList.itemIndex();
     const auto& names = MouseAndMediaNames();
     if (index < 0 || index >= static_cast<int>(names.size())) return;
-    bindings_.AddKeyName(names[static_cast<std::size_t>(index)].name, HotKey1.value());
+    if (!bindings_.AddKeyName(names[static_cast<std::size_t>(index)].name, HotKey1.value()))
+        ShowNote(kUserKeyRowsNote);
 }
 
-void TForm1::N4Click() { bindings_.ClearSelectedCell(); }
+void TForm1::N4Click() {
+    bindings_.ClearSelectedCell();
+    ShowSharedButtonNote();
+}
 
 void TForm1::HoldItemClick(HoldBehaviour hold) { bindings_.SetSelectedHold(hold); }
 
@@ -320,6 +366,7 @@ bool TForm1::MenuMayBeLeft() {
 // A menu saved in the per-user folder, because its own folder cannot be written, is the one
 // read from now on; a bare name finds it there by itself.
 void TForm1::MenuSaved(const std::string& path) {
+    ShowNote("Меню сохранено: " + path);
     FilePlaces places(platform_.files);
     if (places.menuFile(sOpenDialog1.fileName) != path && places.menuFilePath(sOpenDialog1.fileName) != path)
         sOpenDialog1.fileName = path;
@@ -344,6 +391,7 @@ void TForm1::ShowRemoteMenu() {
         platform_.windows.signalUserActivity();
         utils_.monitorOff = false;
     }
+    remoteMenu_.setColors(SofaColors());
     const Point at = platform_.windows.cursorPos();
     // A new menu has its own window to return to; the last start's wait is over.
     foregroundReturnTimer.setEnabled(false);
@@ -366,9 +414,15 @@ void TForm1::RemoteMenuClosed(const ui::MenuItem* chosen) {
     if (previous != 0 && previous != handle()) platform_.windows.setForeground(previous);
 }
 
+std::optional<ui::ColorScheme> TForm1::SofaColors() const {
+    if (!colorScheme()) return std::nullopt;
+    return ui::ReadableScheme(*colorScheme());
+}
+
 // --- The big buttons --------------------------------------------------------------------------
 
 void TForm1::sSpeedButton2Click() {
+    ShowAboutLinks();  // a save may have moved the binding files
     if (aboutWindow_) aboutWindow_->show(kSwShow);
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "actions/CommandParser.h"
@@ -50,7 +51,11 @@ inline constexpr char kBindingsNotSavedText[] = "Привязки не сохр�
 inline constexpr char kBindingsCopyText[] = "; копия в ";
 // Before the path, so that a long path cut at the label's end still shows it.
 inline constexpr char kMenuFileMissing[] = "Файл не найден: ";
-inline constexpr char kTrayTip[] = "Kivra v" KIVRA_VERSION_TEXT;
+// The tray tip says whether the remote is heard.
+inline constexpr char kTrayTipConnected[] = "Kivra: WinLIRC подключён";
+inline constexpr char kTrayTipNotConnected[] = "Kivra: нет связи с WinLIRC";
+// The port WinLIRC listens on unless told otherwise; the grey cue of the empty port field.
+inline constexpr char kDefaultPortText[] = "8765";
 inline constexpr unsigned kTrayIconId = 1;
 inline constexpr unsigned kTrayCallbackMessage = 1147;  // WM_USER + 123
 // Posted to the main window while received lines wait to be handled (WM_USER + 124).
@@ -89,6 +94,7 @@ public:
     // links open the settings folder and the menu file in use.
     void setAboutWindow(TForm2& about);
     void OpenSettingsFolder();  // in Explorer
+    void OpenBindingsFolder();  // the folder the binding files are read from, in Explorer
     void OpenMenuFile();        // in Notepad
     // The message Explorer broadcasts when the taskbar comes back ("TaskbarCreated"); the
     // tray icon is added again when it arrives. 0: none registered.
@@ -148,7 +154,9 @@ public:
     void sSpinEdit2Change();
     void sSpinEdit3Change();
     void RepeatTimingChange();  // "Задержка перед повтором, мс", "Период повтора, мс"
+    void LongPressChange();     // "Долгое нажатие, мс"
     bool sEdit2KeyPress(char key);
+    void sEdit2Enter();  // Enter in "Порт": the port typed takes effect now
     void Timer1Timer();
     void sComboBox1Change();
 
@@ -178,6 +186,9 @@ public:
     MenuEditorPage& menuPage() { return menuPage_; }
     VolumeDisplay& volumeDisplay() { return volumeDisplay_; }
     PowerCountdown& powerCountdown() { return powerCountdown_; }
+    // The skin's colours for what is read from the sofa (the remote menu, the volume display,
+    // the countdown), every text readable on its background; none without skins.
+    std::optional<ui::ColorScheme> SofaColors() const;
     // The binding table differs from what was last loaded or saved.
     bool BindingsUnsaved() const;
 
@@ -234,6 +245,8 @@ public:
     ui::Label repeatPeriodLabel;
     ui::SpinEdit repeatPeriodEdit;
     ui::CheckBox sCheckBox9;
+    ui::Label longPressLabel;
+    ui::SpinEdit longPressEdit;  // "Долгое нажатие, мс"
 
     // Beside and below the tabs
     ui::Button sSpeedButton1;
@@ -272,6 +285,7 @@ public:
     // tick tries again.
     ui::Timer sessionWatchTimer;
     static constexpr unsigned kSessionWatchRetryMilliseconds = 2000;
+    ui::Timer releaseTimer;  // a press of a button with a long binding waits for its release
 
 private:
     void WireHandlers();
@@ -286,6 +300,14 @@ private:
     void SetUpRetryTimer();
     void ArmRetryTimer();
     void TakePort();
+    // TakePort after the start: a port that is no port is reported and the one in use stays
+    // (false).
+    bool ApplyPort();
+    // The link's state in the tray tip and, on a failure, words for its code in the note panel.
+    void ShowLinkState(bool connected, const std::string& advice = {});
+    // The status bar's third panel: what the program has to tell about the user's last step.
+    void ShowNote(const std::string& text);
+    void ShowSharedButtonNote();
     void AddTrayIcon();
     void RegisterRestart();  // with the tray state now
     void NoteTrayState(bool toTray);  // the in-tray flag and the tray menu's first item
@@ -315,6 +337,7 @@ private:
     void ShowSetControls();        // the check box and "Удалить набор" follow the set shown
     std::string ProgramInFront();  // for the binding sets, at the first line of a press
     void ShowProgramSet(const BindingSets::Handler& handler);
+    void ShowAboutLinks();  // one link for bindings and settings, or one each
 
     Platform& platform_;
     KivraUtils utils_;
@@ -339,9 +362,12 @@ private:
     bool activationHeld_ = false;
     bool sessionEnded_ = false;
     bool linkReportOpen_ = false;    // a report of the link's failure is on screen
+    std::string trayTip_ = kTrayTipNotConnected;
+    std::string linkAdvice_;         // the words for the link's last error in the note panel
+    std::string sharedButtonNote_;   // the last note about a button bound to several rows
     WindowHandle menuReturnWindow_ = 0;  // in the foreground before the remote menu took it
     WindowHandle startReturnWindow_ = 0;  // the same, while foregroundReturnTimer runs
-    ui::Form* aboutWindow_ = nullptr;
+    TForm2* aboutWindow_ = nullptr;
 
 public:
     // Declared last: it refers to this window as its handler and must go first.

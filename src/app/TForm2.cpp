@@ -14,8 +14,10 @@ TForm2::TForm2()
       sLabel6("sLabel6", this, {28, 396, 470, 16}, "всем, кто испытывал программу и присылал замечания."),
       sLabel7("sLabel7", this, {16, 416, 240, 18}, "Папка настроек и привязок", ui::ControlKind::Link),
       sLabel8("sLabel8", this, {16, 434, 240, 18}, "Файл меню Kivra", ui::ControlKind::Link),
+      settingsLink("settingsLink", this, {270, 416, 228, 18}, "Папка настроек", ui::ControlKind::Link),
       sButton1("sButton1", this, {207, 456, 100, 28}, "OK") {
     sLabel1.setFontHeight(28);
+    settingsLink.setVisible(false);
     sButton1.onClick = [this] { sButton1Click(); };
     // The close box only hides the window: it lives until the program ends.
     onCloseQuery = [this] {

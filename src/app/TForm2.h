@@ -1,5 +1,6 @@
 // The about window: the program's icon and name, its version, a help text, thanks, and two
-// links to the user's own files: the folder of the settings and bindings, and the menu file.
+// links to the user's own files: the folder of the bindings and settings (two links where
+// these are two folders), and the menu file.
 // Created hidden at start-up; "Помощь" shows it, "OK" and the close box hide it.
 #pragma once
 
@@ -32,8 +33,9 @@ public:
     ui::Label sLabel4;  // "Благодарности:"
     ui::Label sLabel5;
     ui::Label sLabel6;
-    ui::Button sLabel7;  // link: the folder of the settings and bindings, in Explorer
+    ui::Button sLabel7;  // link: the folder of the binding files (and of the settings), in Explorer
     ui::Button sLabel8;  // link: the menu file in use, in Notepad
+    ui::Button settingsLink;  // link: the folder of the settings, shown where it is another one
     ui::Button sButton1;
 };
 

@@ -5,7 +5,7 @@
 namespace kivra {
 
 void TForm1::AddTrayIcon() {
-    platform_.tray.addIcon(handle(), kTrayIconId, kTrayCallbackMessage, kTrayTip);
+    platform_.tray.addIcon(handle(), kTrayIconId, kTrayCallbackMessage, trayTip_);
     platform_.probe.mark("tray-icon");
 }
 

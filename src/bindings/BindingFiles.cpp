@@ -114,7 +114,7 @@ void LoadHolds(Files& files, const std::string& path, ui::Grid& grid) {
 
 std::string ButtonsText(const ui::Grid& grid) {
     std::string buttons;
-    for (int row = 0; row < kBindingRows; ++row) buttons += FileLine(grid.cell(row, 1));
+    for (int row = 0; row < kBindingRows; ++row) buttons += FileLine(ButtonCellToFile(grid.cell(row, 1)));
     return buttons;
 }
 
@@ -134,7 +134,7 @@ std::string HoldsText(const ui::Grid& grid) {
 void SetTable(ui::Grid& grid, const std::vector<std::string>& buttons, const std::vector<std::string>& keyTexts) {
     const int rows = std::min({static_cast<int>(buttons.size()), kBindingRows, grid.rowCount()});
     for (int row = 0; row < rows; ++row) {
-        grid.setCell(row, 1, Utf8FromCp1251(buttons[static_cast<size_t>(row)]));
+        grid.setCell(row, 1, ButtonCellFromFile(Utf8FromCp1251(buttons[static_cast<size_t>(row)])));
         if (row >= kFirstUserKeyRow) {
             const size_t line = static_cast<size_t>(row - kFirstUserKeyRow);
             grid.setCell(row, 0, line < keyTexts.size() ? Utf8FromCp1251(keyTexts[line]) : std::string());

@@ -75,8 +75,9 @@ bool IsProgramFileName(const std::string& name) {
 bool BindsButton(const ui::Grid& table, const std::string& button) {
     if (button.empty()) return false;
     const int rows = std::min(table.rowCount(), kBindingRows);
+    const std::string longPress = LongPressCell(button);
     for (int row = 1; row < rows; ++row)
-        if (table.cell(row, kButtonColumn) == button) return true;
+        if (table.cell(row, kButtonColumn) == button || table.cell(row, kButtonColumn) == longPress) return true;
     return false;
 }
 

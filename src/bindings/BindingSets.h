@@ -32,7 +32,7 @@ inline constexpr char kIgnoringText[] = ": кнопки не обрабатыв�
 // \ / : * ? " < > |, no control character, not ending with a dot or blank), ending in ".exe".
 bool IsProgramFileName(const std::string& name);
 
-// Whether a table binds the button on some row (column 1).
+// Whether a table binds the button, or its long press, on some row (column 1).
 bool BindsButton(const ui::Grid& table, const std::string& button);
 
 class BindingSets {

@@ -59,6 +59,38 @@ bool IsUserKeyRow(int row) { return row >= kFirstUserKeyRow && row < kBindingRow
 bool IsActionRow(int row) { return row >= 1 && row < kBindingRows && !IsCategoryRow(row); }
 bool RowNeedsTheDesktop(int row) { return row == 1 || (row >= 16 && row <= 24) || IsUserKeyRow(row); }
 
+namespace {
+
+constexpr char kLongShown[] = " (долго)";
+constexpr char kLongStored[] = " long";
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The cell's text with `from` at its end replaced by `to`, when the rest is a button name.
+std::string ReplaceEnd(const std::string& text, const std::string& from, const std::string& to) {
+    if (!EndsWith(text, from)) return text;
+    const std::string button = text.substr(0, text.size() - from.size());
+    if (button.find(' ') != std::string::npos) return text;
+    return button + to;
+}
+
+}  // namespace
+
+std::string LongPressCell(const std::string& button) { return button + kLongShown; }
+std::string ButtonCellToFile(const std::string& cell) { return ReplaceEnd(cell, kLongShown, kLongStored); }
+std::string ButtonCellFromFile(const std::string& line) { return ReplaceEnd(line, kLongStored, kLongShown); }
+
+bool HasLongBinding(const ui::Grid& table, const std::string& button) {
+    if (button.empty()) return false;
+    const std::string cell = LongPressCell(button);
+    const int rows = std::min(table.rowCount(), kBindingRows);
+    for (int row = 1; row < rows; ++row)
+        if (table.cell(row, kButtonColumn) == cell) return true;
+    return false;
+}
+
 BindingTable::BindingTable(ui::Grid& grid, KivraUtils& utils, RowSeams seams)
     : grid_(grid), utils_(utils), seams_(std::move(seams)) {
     // A user key text that names no key would type nothing: the cell says so.
@@ -100,6 +132,7 @@ void BindingTable::ProcessLine(const std::string& buttonName, const ButtonLine& 
     if (handler.set != BindingSets::kCommon && onProgramSet) onProgramSet(handler);
     if (handler.ignored) return;
     bool marked = false;
+    const std::string cell = line.part == PressPart::Long ? LongPressCell(buttonName) : buttonName;
     bool powerOff = false;
     for (int row = 0; row < kBindingRows; ++row) {
         // The set is looked up again for every row: a nested dispatch (inside the remote menu)
@@ -107,7 +140,7 @@ void BindingTable::ProcessLine(const std::string& buttonName, const ButtonLine& 
         if (handler.set >= sets_.count()) break;
         const ui::Grid& table = sets_.table(handler.set);
         if (row >= table.rowCount()) break;
-        if (table.cell(row, kButtonColumn) != buttonName ||
+        if (table.cell(row, kButtonColumn) != cell ||
             !HoldRuns(HoldFromCaption(table.cell(row, kHoldColumn)), line, repeatDue))
             continue;
         if (!marked) utils_.platform().probe.mark("dispatch");
@@ -117,10 +150,49 @@ void BindingTable::ProcessLine(const std::string& buttonName, const ButtonLine& 
     if (powerOff) RunRow(kPowerOffRow);
 }
 
+bool BindingTable::hasLongBinding(const std::string& buttonName) const {
+    const BindingSets::Handler handler = sets_.count() > 1 && programInFront
+                                             ? sets_.HandlerOf(programInFront(), buttonName)
+                                             : BindingSets::Handler{};
+    return !handler.ignored && HasLongBinding(sets_.table(handler.set), buttonName);
+}
+
 void BindingTable::AssignButton(const std::string& buttonName) {
     const int row = grid_.selectedRow();
     if (row < 1 || row >= std::min(grid_.rowCount(), kBindingRows) || IsCategoryRow(row)) return;
     grid_.setCell(row, kButtonColumn, buttonName);
+}
+
+std::vector<int> BindingTable::rowsBoundTo(const std::string& buttonName) const {
+    std::vector<int> rows;
+    if (buttonName.empty()) return rows;
+    for (int row = 1; row < std::min(grid_.rowCount(), kBindingRows); ++row)
+        if (IsActionRow(row) && grid_.cell(row, kButtonColumn) == buttonName) rows.push_back(row);
+    return rows;
+}
+
+std::string BindingTable::NoteSharedButton() {
+    const int selected = grid_.selectedRow();
+    const std::string button =
+        selected >= 1 && selected < grid_.rowCount() ? grid_.cell(selected, kButtonColumn) : std::string();
+    const std::vector<int> rows = rowsBoundTo(button);
+    if (rows.size() < 2) {
+        grid_.setMarkedCells({});
+        return {};
+    }
+    std::vector<std::pair<int, int>> cells;
+    std::string others;
+    for (int row : rows) {
+        cells.emplace_back(row, kButtonColumn);
+        if (row == selected) continue;
+        // A user key row without its key text yet is named by its place.
+        const std::string& label = grid_.cell(row, kActionColumn);
+        if (!others.empty()) others += ", ";
+        others += "«" + (label.empty() ? "строка " + std::to_string(row) : label) + "»";
+    }
+    grid_.setMarkedCells(std::move(cells));
+    return rows.size() == 2 ? button + " уже назначена строке " + others + ": нажатие выполнит обе"
+                            : button + " уже назначена строкам " + others + ": нажатие выполнит все";
 }
 
 void WriteTableLabels(ui::Grid& grid) {
@@ -140,17 +212,19 @@ void BindingTable::SetSelectedHold(HoldBehaviour hold) {
     if (IsActionRow(row) && row < grid_.rowCount()) grid_.setCell(row, kHoldColumn, HoldCaption(hold));
 }
 
-void BindingTable::AddKeyCombination(const ui::HotKeyValue& hotKey) {
+bool BindingTable::AddKeyCombination(const ui::HotKeyValue& hotKey) {
     const int row = grid_.selectedRow();
-    if (!IsUserKeyRow(row)) return;
+    if (!IsUserKeyRow(row)) return false;
     grid_.setCell(row, kActionColumn,
                   KeyCombinationText(utils_.platform().keyboard, hotKey.key, hotKey.shift, hotKey.ctrl, hotKey.alt));
+    return true;
 }
 
-void BindingTable::AddKeyName(const std::string& name, const ui::HotKeyValue& modifiers) {
+bool BindingTable::AddKeyName(const std::string& name, const ui::HotKeyValue& modifiers) {
     const int row = grid_.selectedRow();
-    if (!IsUserKeyRow(row)) return;
+    if (!IsUserKeyRow(row)) return false;
     grid_.setCell(row, kActionColumn, KeyCombinationText(name, modifiers.shift, modifiers.ctrl, modifiers.alt));
+    return true;
 }
 
 void BindingTable::ClearSelectedCell() {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "actions/KivraUtils.h"
 #include "bindings/BindingSets.h"
@@ -18,6 +19,10 @@ constexpr int kBindingColumns = 3;
 constexpr int kFirstUserKeyRow = 25;
 constexpr int kHoldColumn = 2;
 constexpr int kPowerOffRow = 14;
+
+// Said when "Добавить" is pressed on a row that takes no key combination.
+inline constexpr char kUserKeyRowsNote[] =
+    "Комбинации клавиш принимают только 20 строк в конце таблицы, после « Space»: выберите одну из них";
 
 bool IsCategoryRow(int row);
 bool IsUserKeyRow(int row);
@@ -37,6 +42,15 @@ struct RowSeams {
 
 // The header and the labels of rows 1 to 24: the window's, the same in every set.
 void WriteTableLabels(ui::Grid& grid);
+// A row bound to a button's long press: column 1 reads "<button> (долго)"; the binding files
+// keep it as "<button> long" (a WinLIRC button name has no blanks, so no button is called so).
+std::string LongPressCell(const std::string& button);
+std::string ButtonCellToFile(const std::string& cell);
+std::string ButtonCellFromFile(const std::string& line);
+// Whether a row of the table is bound to the button's long press. The one question a press of
+// the button asks before it may run at once; any table of this form (a program's set too)
+// answers it so.
+bool HasLongBinding(const ui::Grid& table, const std::string& button);
 
 // Rows whose action types keys or opens the remote menu: they need the user's desktop in front.
 bool RowNeedsTheDesktop(int row);
@@ -48,9 +62,12 @@ public:
 
     // Runs, in row order, the action of every row of the set shown bound to the button name.
     void ProcessCommands(const std::string& buttonName);
-    // One received line of a button: runs, in row order, every row bound to it whose hold
-    // behaviour lets this line run it, in the set that handles the press (BindingSets::route).
+    // One received line of a button: runs, in row order, every row bound to it (to its long
+    // press for a line of the long press) whose hold behaviour lets this line run it, in the set
+    // that handles the press (BindingSets::route).
     void ProcessLine(const std::string& buttonName, const ButtonLine& line);
+    // Whether the set that would handle a press of the button now binds its long press.
+    bool hasLongBinding(const std::string& buttonName) const;
     // The common set and the program sets; the grid shows the one chosen in the window, and
     // the editing below acts on it.
     BindingSets& sets() { return sets_; }
@@ -62,13 +79,24 @@ public:
     std::function<void(const BindingSets::Handler& handler)> onProgramSet;
     // Setup mode: the button name goes into column 1 of the selected row (not a category row).
     void AssignButton(const std::string& buttonName);
+    // Setup mode, the button held for the long-press time: its long press replaces it.
+    void AssignLongPress(const std::string& buttonName) { AssignButton(LongPressCell(buttonName)); }
+    // The rows of this table bound to the button, in row order.
+    std::vector<int> rowsBoundTo(const std::string& buttonName) const;
+    // Said after the selected row took a button that other rows of this table have too: one
+    // press runs them all, which is allowed, but must not go unnoticed. "" when no other row
+    // has it. The cells of the button column of all those rows are marked in the grid, and
+    // unmarked when the button is the row's alone.
+    std::string NoteSharedButton();
     // The header and the labels of rows 1 to 24, written at start-up after the files are loaded.
     void WriteLabels();
     // "Добавить": the hot-key field's combination into column 0 of a selected user key row.
-    void AddKeyCombination(const ui::HotKeyValue& hotKey);
+    // False when the selected row is no user key row (kUserKeyRowsNote says which rows are).
+    bool AddKeyCombination(const ui::HotKeyValue& hotKey);
     // A name from the list of mouse and media names into column 0 of a selected user key row,
     // with the modifiers the hot-key field holds (a way to Ctrl+WheelUp).
-    void AddKeyName(const std::string& name, const ui::HotKeyValue& modifiers);
+    // False, as AddKeyCombination, on a row that is no user key row.
+    bool AddKeyName(const std::string& name, const ui::HotKeyValue& modifiers);
     // "Очистить": empties the selected cell of a user key row, else column 1 of the row.
     void ClearSelectedCell();
     // The hold behaviour of a row, and the context menu's choice for the selected row (ignored

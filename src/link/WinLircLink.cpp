@@ -35,6 +35,31 @@ PortText ParsePort(const std::string& text) {
     return {PortText::Port, static_cast<std::uint16_t>(value)};
 }
 
+std::string SocketErrorAdvice(int code) {
+    struct Advice {
+        int code;
+        const char* words;
+    };
+    // The codes a connection to WinLIRC on this computer meets in practice.
+    static const Advice kAdvice[] = {
+        {10061, "WinLIRC не запущен или слушает другой порт"},
+        {10060, "WinLIRC не ответил: он завис или порт закрыт брандмауэром"},
+        {10065, "Адрес 127.0.0.1 недоступен: проверьте брандмауэр и сетевые настройки"},
+        {10049, "Неверный адрес или порт: проверьте поле \"Порт\""},
+        {10051, "Сеть недоступна: проверьте сетевые настройки Windows"},
+        {10050, "Сеть Windows не работает: перезагрузите компьютер"},
+        {10053, "Соединение разорвано на этом компьютере: брандмауэр или антивирус?"},
+        {10054, "WinLIRC закрыл соединение: он завершён или перезапущен"},
+        {10013, "Соединение запрещено брандмауэром или антивирусом"},
+        {10055, "Не хватает ресурсов системы: закройте лишние программы"},
+        {10024, "Слишком много открытых соединений: закройте лишние программы"},
+        {10047, "В Windows нет протокола TCP/IP: проверьте сетевые настройки"},
+    };
+    for (const Advice& advice : kAdvice)
+        if (advice.code == code) return advice.words;
+    return {};
+}
+
 WinLircLink::WinLircLink(Network& network, LinkHandlers& handlers) : network_(network), handlers_(handlers) {}
 
 WinLircLink::~WinLircLink() = default;  // the socket closes without any notification

@@ -17,6 +17,10 @@ struct PortText {
 };
 PortText ParsePort(const std::string& text);
 
+// What a socket error code means for a person waiting for WinLIRC, and what to do about it:
+// the words shown beside "Ошибка <code>". "" for a code without words of its own.
+std::string SocketErrorAdvice(int code);
+
 enum class SocketErrorKind { Connect, Disconnect, Receive, Send, Other };
 
 class LinkHandlers {

@@ -1,4 +1,5 @@
 #include "menu/RemoteMenu.h"
+#include "menu/MenuCaption.h"
 
 #include <utility>
 
@@ -45,7 +46,7 @@ void RemoteMenu::LoadItems(const std::vector<MenuEntry>& items, ui::TreeNode& no
     for (const MenuEntry& entry : items) {
         if (entry.beyondCount) continue;
         table_.push_back(TMItem{entry.command, entry.parameters});
-        ui::TreeNode& childNode = tree_.add(node, entry.caption);
+        ui::TreeNode& childNode = tree_.add(node, MenuCaptionAsDrawn(entry.caption));
         auto item = std::make_unique<ui::MenuItem>(entry.caption);
         item->tag = static_cast<int>(table_.size()) - 1;
         item->onClick = [this](ui::MenuItem& chosen) { MenuClick(chosen); };
@@ -58,8 +59,14 @@ void RemoteMenu::ChangeMenuFont(int pointSize) {
     if (painter_) replacedPainters_.push_back(std::move(painter_));
     painter_ = std::make_unique<TRyMenu>(systemColor_);
     painter_->SetFontSize(pointSize);
+    painter_->SetColors(colors_);
     painter_->AssignTo(popup_);
     painter_->MinWidth = 50;
+}
+
+void RemoteMenu::setColors(const std::optional<ui::ColorScheme>& scheme) {
+    colors_ = scheme;
+    if (painter_) painter_->SetColors(colors_);
 }
 
 const TMItem* RemoteMenu::entryOf(const ui::MenuItem& item) const {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     const MenuTree& fileTree() const { return fileTree_; }
     // A new painter with the font at pointSize points draws every item of the pop-up menu.
     void ChangeMenuFont(int pointSize);
+    // The colours of the painter, now and of those ChangeMenuFont makes later; none: the
+    // system's. TRyMenu::SetColors tells how a skin paints the menu.
+    void setColors(const std::optional<ui::ColorScheme>& scheme);
     // Runs the chosen item's command; items with children and left-over items do nothing.
     void MenuClick(ui::MenuItem& item);
     // The table entry a chosen item runs; nullptr for items with children and left-over items.
@@ -59,6 +63,7 @@ private:
     ui::TreeView& tree_;
     std::function<void(const std::string&, const std::string&)> commandParser_;
     Utils::SystemColorLookup systemColor_;
+    std::optional<ui::ColorScheme> colors_;
     std::vector<TMItem> table_;
     MenuTree fileTree_;
     std::unique_ptr<TRyMenu> painter_;                    // the one ChangeMenuFont made last

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "toolkit/Contrast.h"
 #include "toolkit/Scaling.h"
 
 namespace kivra {
@@ -33,7 +34,37 @@ TRyMenu::TRyMenu(Utils::SystemColorLookup systemColor, ui::FontSpec font)
       GutterColor(ui::clBtnFace),
       MenuColor(Utils::LightenColor(ui::clBtnFace, 85, systemColor)),
       SelectedColor(Utils::LightenColor(ui::clHighlight, 65, systemColor)),
-      CheckedColor(Utils::LightenColor(ui::clHighlight, 75, systemColor)) {}
+      CheckedColor(Utils::LightenColor(ui::clHighlight, 75, systemColor)),
+      systemColors_(colors()) {}
+
+TRyMenu::Colors TRyMenu::colors() const {
+    return {GutterColor, MenuColor, SelectedColor, CheckedColor, TextColor, SelectedTextColor, DisabledTextColor,
+            LineColor};
+}
+
+void TRyMenu::setColors(const Colors& c) {
+    GutterColor = c.gutter;
+    MenuColor = c.menu;
+    SelectedColor = c.selected;
+    CheckedColor = c.checked;
+    TextColor = c.text;
+    SelectedTextColor = c.selectedText;
+    DisabledTextColor = c.disabledText;
+    LineColor = c.line;
+}
+
+// The items lie on the field colour with the face as the gutter, the selection in the accent:
+// a dark skin gives a dark menu on the TV.
+void TRyMenu::SetColors(const std::optional<ui::ColorScheme>& scheme) {
+    if (!scheme) {
+        setColors(systemColors_);
+        return;
+    }
+    const ui::ColorScheme readable = ui::ReadableScheme(*scheme);
+    const ui::Color dimmed = Utils::MixColors(readable.fieldText, readable.field);
+    setColors({readable.face, readable.field, readable.accent, readable.accent, readable.fieldText,
+               readable.accentText, dimmed, dimmed});
+}
 
 void TRyMenu::HookItem(ui::MenuItem& item) { item.painter = this; }
 
@@ -72,7 +103,7 @@ void TRyMenu::DrawItem(const ui::MenuItem& item, ui::Canvas& canvas, ui::Rect re
     const int right = rect.x + rect.width;
     const int bottom = rect.y + rect.height;
     canvas.setFont(Font);
-    canvas.setPenColor(ui::clBlack);
+    canvas.setPenColor(TextColor);
     const int gutter = GutterInFont(item, canvas, rect.height);
     // The gutter is measured from the item's own left edge, so items that do not start at 0
     // (a menu broken into columns) get their gutter where their text expects it.
@@ -89,24 +120,26 @@ void TRyMenu::DrawItem(const ui::MenuItem& item, ui::Canvas& canvas, ui::Rect re
     }
 
     if (state & MenuItemState::Checked) {
-        canvas.setPenColor(ui::clBtnShadow);
+        canvas.setPenColor(LineColor);
         canvas.setBrushColor(CheckedColor);
         canvas.rectangle(ui::RectFromEdges(left + Px(canvas, 1), top + Px(canvas, 1), gutterRight - Px(canvas, 2),
                                            bottom - Px(canvas, 1)));
-        Utils::DrawMonoBitmap(canvas, CheckGlyph(), ui::clBlack, left + (gutter - 1 - kGlyphSize) / 2,
+        Utils::DrawMonoBitmap(canvas, CheckGlyph(), TextColor, left + (gutter - 1 - kGlyphSize) / 2,
                               (top + bottom - kGlyphSize) / 2);
     }
 
     ui::FontSpec textFont = Font;
     if (state & MenuItemState::Default) textFont.bold = true;
-    textFont.color = (state & MenuItemState::Disabled) ? ui::clGray : ui::clBlack;
+    textFont.color = (state & MenuItemState::Disabled) ? DisabledTextColor
+                     : (state & MenuItemState::Selected)  ? SelectedTextColor
+                                                          : TextColor;
     canvas.setFont(textFont);
     canvas.setBrushClear();
 
     left = gutterRight + Px(canvas, 5);
     if (item.isSeparator()) {
         const int middle = top + (bottom - top) / 2;
-        canvas.setPenColor(ui::clBtnShadow);
+        canvas.setPenColor(LineColor);
         canvas.line(left, middle, right, middle);
     } else {
         canvas.drawText(item.caption, ui::RectFromEdges(left, top, right, bottom), kTextFlags | ui::kTextLeft);

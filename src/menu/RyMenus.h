@@ -4,11 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "menu/Utils.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Form.h"
 
 namespace kivra {
 
@@ -39,6 +41,14 @@ public:
     ui::Color MenuColor;
     ui::Color SelectedColor;
     ui::Color CheckedColor;
+    ui::Color TextColor = ui::clBlack;
+    ui::Color SelectedTextColor = ui::clBlack;
+    ui::Color DisabledTextColor = ui::clGray;
+    ui::Color LineColor = ui::clBtnShadow;  // separators and the check mark's frame
+
+    // A skin's colours, each text made readable on its background (the menu is read from the
+    // sofa); none: the colours the painter was made with, from the system's.
+    void SetColors(const std::optional<ui::ColorScheme>& scheme);
     // In pixels of a 96-DPI screen, as every measure of the painter: the canvas scales them.
     int MinWidth = 0;
     int MinHeight = 20;
@@ -66,6 +76,13 @@ public:
 
 private:
     int GutterInFont(const ui::MenuItem& item, ui::Canvas& canvas, int height) const;
+
+    struct Colors {
+        ui::Color gutter, menu, selected, checked, text, selectedText, disabledText, line;
+    };
+    Colors colors() const;
+    void setColors(const Colors& colors);
+    Colors systemColors_;
 };
 
 }  // namespace kivra

@@ -33,6 +33,11 @@ ui::Color LightenColor(ui::Color color, int percent, const SystemColorLookup& sy
                    LightenPart(parts.blue, percent));
 }
 
+ui::Color MixColors(ui::Color first, ui::Color second) {
+    const auto half = [&](int shift) { return static_cast<int>((((first >> shift) & 0xFF) + ((second >> shift) & 0xFF)) / 2); };
+    return ui::Rgb(half(0), half(8), half(16));
+}
+
 MonoBitmap PaintMonoBitmap(const std::string& pattern, int width, int height) {
     MonoBitmap bitmap(static_cast<size_t>(std::max(height, 0)), std::string(static_cast<size_t>(std::max(width, 0)), '0'));
     int column = 0;

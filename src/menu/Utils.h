@@ -32,6 +32,9 @@ ColorParts SplitColor(ui::Color color, const SystemColorLookup& systemColor);
 // as the nearer end. The result is always an RGB colour.
 ui::Color LightenColor(ui::Color color, int percent, const SystemColorLookup& systemColor);
 
+// Halfway between two RGB colours, byte by byte (rounded down).
+ui::Color MixColors(ui::Color first, ui::Color second);
+
 // A white width x height bitmap painted from a pattern: "-" moves to the start of the next
 // row, "1" paints the pixel black and moves right, any other character just moves right.
 // What falls outside the bitmap is dropped.

@@ -287,6 +287,8 @@ public:
     virtual ~Tray() = default;
     virtual void addIcon(WindowHandle window, unsigned id, unsigned callbackMessage, const std::string& tip) = 0;
     virtual void removeIcon(WindowHandle window, unsigned id) = 0;
+    // The tip of an icon already added; nothing when there is none.
+    virtual void setTip(WindowHandle window, unsigned id, const std::string& tip) = 0;
 };
 
 // Marks of the program's milestones and counts of its events, for the benchmarks to read: when

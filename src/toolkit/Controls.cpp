@@ -160,6 +160,16 @@ void Grid::setCell(int row, int col, const std::string& text) {
     changed();
 }
 
+void Grid::setMarkedCells(std::vector<std::pair<int, int>> cells) {
+    if (cells == marked_) return;
+    marked_ = std::move(cells);
+    changed();
+}
+
+bool Grid::marked(int row, int col) const {
+    return std::find(marked_.begin(), marked_.end(), std::make_pair(row, col)) != marked_.end();
+}
+
 void Grid::select(int row, int col) {
     if (row < 1 || row >= rows_ || col < 0 || col >= cols_) return;
     selRow_ = row;

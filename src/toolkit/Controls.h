@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -149,6 +150,11 @@ public:
     bool acceptsKey(char c) const { return !onKeyPress || onKeyPress(c); }
     // Every change the user makes to the text.
     std::function<void()> onChange;
+    // Enter pressed in the field; unset, Enter does what it does in the window.
+    std::function<void()> onEnter;
+    // The grey text an empty field shows, telling what is in effect when nothing is typed.
+    const std::string& cue() const { return cue_; }
+    void setCue(const std::string& cue) { cue_ = cue; }
     void userEdited(const std::string& text) {
         text_ = text;
         if (onChange) onChange();
@@ -157,6 +163,7 @@ public:
 private:
     std::string text_;
     int maxLength_;
+    std::string cue_;
 };
 
 // A hot-key field: the last key pressed with its modifiers. Key 0 means empty.
@@ -207,6 +214,10 @@ public:
     int selectedRow() const { return selRow_; }
     int selectedCol() const { return selCol_; }
     void select(int row, int col);  // row 0 (the header) cannot be selected
+    // Cells drawn in a warning colour, to catch the eye; none by default.
+    const std::vector<std::pair<int, int>>& markedCells() const { return marked_; }
+    void setMarkedCells(std::vector<std::pair<int, int>> cells);
+    bool marked(int row, int col) const;
     std::vector<int> colWidths;
     int rowHeight = 18;
     std::uint32_t headerColor = 0xD1D1D1;
@@ -220,6 +231,7 @@ public:
 private:
     int rows_, cols_;
     std::vector<std::string> cells_;
+    std::vector<std::pair<int, int>> marked_;
     int selRow_ = 1;
     int selCol_ = 0;
 };
@@ -428,6 +440,8 @@ public:
 
 class FolderDialog {
 public:
+    std::string prompt;         // what to choose, above the folders
+    std::string initialFolder;  // shown selected when the chooser opens; "" for the default
     std::optional<std::string> execute(WindowHandle owner);
     std::function<std::optional<std::string>(WindowHandle)> runModal;
 };

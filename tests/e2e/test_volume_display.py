@@ -2,8 +2,8 @@
 "Громкость +" brings up a topmost display that never takes the focus, shows the level set and
 goes by itself; the check box on "Настройки" switches it off, and that survives a restart.
 
-Wine here has no audio device, so the level shown is the one the steps remember: every step up
-sets 3275 (5 %) and a step down from there sets 0 ("Звук выключен").
+Wine here has no audio device, so the level shown is the one the steps walk themselves: each
+step up adds 3275 (5 %) to the level the last step set, and a step down takes it off again.
 
 A WinControl watcher samples the display's windows every 10 ms beside the test. Its times
 count from the moment its ready file appears; that moment is taken as when the test saw the
@@ -126,12 +126,24 @@ class VolumeDisplayTest(KivraTestCase):
         self.assertEqual(max(s.windows for s in samples), 1)
         self.assertEqual(max(s.visible for s in samples), 1)
         shown = [s for s in samples if s.visible]
-        self.assertEqual(shown[-1].text, "Звук выключен", "the last level, after the step down")
-        self.assertEqual({s.text for s in shown}, {"Громкость 5 %", "Звук выключен"})
+        self.assertEqual(shown[-1].text, "Громкость 40 %", "the last level, after the step down")
+        self.assertLessEqual({s.text for s in shown}, {"Громкость %d %%" % (5 * step) for step in range(1, 10)},
+                             "only the levels the steps walked")
         gone = next((s for s in samples if s.ms > shown[-1].ms and not s.visible), None)
         self.assertIsNotNone(gone, "the display did not go")
         self.assertLess(watch.at(gone) - last_press, 3.0)
         self.assertEqual({s.foreground for s in samples}, {"KeySink"})
+
+    def test_three_steps_up_without_a_readable_device_reach_15_percent(self):
+        self.start(key_sink=False)
+        watch = DisplayWatch(self, 4)
+        for _ in range(3):
+            self.press(UP)
+        samples, seen = watch.samples()
+        shown = [s.text for s in samples if s.visible]
+        print("levels shown: %s" % ", ".join(dict.fromkeys(shown)))
+        self.assertEqual(list(dict.fromkeys(shown))[-1], "Громкость 15 %")
+        self.assertEqual(seen, 1)
 
     def test_display_over_the_open_remote_menu_leaves_the_menu_its_keys(self):
         menu = os.path.join(self.dir, "volume.mnu")
@@ -170,7 +182,7 @@ class VolumeDisplayTest(KivraTestCase):
 
         interface = self.read_settings()["Interface"]
         self.assertEqual(list(interface), ["SkinPath", "Skin", "VolumeOSD", "RepeatDelay", "RepeatPeriod",
-                                           "ConfirmShutdown"],
+                                           "ConfirmShutdown", "RepeatPeriodRevised", "LongPress"],
                          "written after the keys the file had")
         self.assertEqual(interface["VolumeOSD"], "0")
 
@@ -208,7 +220,8 @@ class VolumeDisplayScreens(KivraTestCase):
         try:
             time.sleep(1.0)
             path = self.wine.screenshot(name)
-            rects = [self.window_rect(MAIN_TITLE), self.window_rect(level)]
+            status, text = self.win_control("rect-class", DISPLAY_CLASS)
+            rects = [self.window_rect(MAIN_TITLE), tuple(int(v) for v in text.split()) if status == 0 else None]
         finally:
             stop.set()
             presser.join()

@@ -238,7 +238,7 @@ TEST(CommandParser, MuteThenVolumeUpStartsFromSilence) {
     f.commands.CommandParser("VOLUMEUP", "");
     f.commands.CommandParser("MUTE", "");
     EXPECT_EQ(f.utils.rememberedLeft, 43275);  // mute leaves the remembered volume alone
-    EXPECT_EQ(f.utils.rememberedRight, 40000);
+    EXPECT_EQ(f.utils.rememberedRight, 43275);
     f.commands.CommandParser("VOLUMEUP", "");
     EXPECT_EQ(f.fake.calls("SetVolume"),
               (CallLog{"SetVolume(43275,43275)", "SetVolume(0,0)", "SetVolume(3275,3275)"}));

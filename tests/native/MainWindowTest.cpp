@@ -54,7 +54,7 @@ TEST_F(MainWindowTest, ControlsStartInTheirDesignStates) {
         {f.sSpinEdit3, 10, 10000, 10, 100},
         {f.sSpinEdit4, 8, 48, 1, 32},
         {f.repeatDelayEdit, 100, 2000, 50, 400},
-        {f.repeatPeriodEdit, 30, 1000, 10, 120},
+        {f.repeatPeriodEdit, 30, 1000, 10, 90},
     };
     for (const Spin& s : spins) {
         EXPECT_EQ(s.spin.minValue(), s.min) << s.spin.name();
@@ -79,7 +79,7 @@ TEST_F(MainWindowTest, ControlsStartInTheirDesignStates) {
     EXPECT_EQ(f.sButton2.caption(), "Добавить");
     EXPECT_EQ(f.sButton3.caption(), ">>");
     EXPECT_EQ(f.sButton4.caption(), "Загрузить из файла");
-    EXPECT_EQ(f.sStatusBar1.panelWidths(), (std::vector<int>{200, 300, 50}));
+    EXPECT_EQ(f.sStatusBar1.panelWidths(), (std::vector<int>{140, 250, 50}));  // the third takes the rest
     EXPECT_EQ(f.StringGrid1.rowCount(), 45);
     EXPECT_EQ(f.StringGrid1.colWidths, (std::vector<int>{215, 155, 109}));
     EXPECT_EQ(f.StringGrid1.contextMenu, &f.PopupMenu3);
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, StartUpRunsInOrder) {
     EXPECT_EQ(f.title(), "Kivra 0.91 beta");
     const int load = IndexOf("ReadFile(C:\\Kivra\\LIRCAC.LST)");
     const int launch = IndexOf("ShellExecute(0,\"\",C:\\WinLIRC\\winlirc.exe,,,0)");
-    const int tray = IndexOf("Shell_NotifyIcon(NIM_ADD,4096,1,1147,Kivra v0.91 beta)");
+    const int tray = IndexOf("Shell_NotifyIcon(NIM_ADD,4096,1,1147,Kivra: нет связи с WinLIRC)");
     const int connect = IndexOf("connect(127.0.0.1:8765)");
     ASSERT_GE(load, 0);
     EXPECT_LT(load, launch);
@@ -797,8 +797,9 @@ TEST_F(MainWindowTest, HelpShowsTheAboutWindowWhichOkAndCloseHide) {
     EXPECT_FALSE(aboutPeer->destroyed) << "it lives until the program ends";
 }
 
-// The about window's links lead to the user's own files: the folder of the settings in
-// Explorer, the menu file in use in Notepad (a bare name where the profile service finds it).
+// The about window's links lead to the user's own files: the folder of the binding files in
+// Explorer, and the settings' folder beside it when that is another one; the menu file in use
+// in Notepad (a bare name where the profile service finds it).
 TEST_F(MainWindowTest, AboutLinksOpenTheSettingsFolderAndTheMenuFileInUse) {
     fake.files.windowsFolder = "C:\\WINDOWS\\";
     const struct { std::string menuPath; std::string opened; } cases[] = {
@@ -810,13 +811,34 @@ TEST_F(MainWindowTest, AboutLinksOpenTheSettingsFolderAndTheMenuFileInUse) {
         SetSettings(c.menuPath.empty() ? "" : "[Common]\nMenuPath=" + c.menuPath + "\n");
         StartUp();
         fake.log.clear();
+        EXPECT_TRUE(about->settingsLink.visible());
         about->sLabel7.click();
+        about->settingsLink.click();
         about->sLabel8.click();
         EXPECT_EQ(Calls("ShellExecute"),
-                  (std::vector<std::string>{"ShellExecute(4096,\"open\",C:\\WINDOWS\\explorer.exe,\"C:\\WINDOWS\",,1)",
+                  (std::vector<std::string>{"ShellExecute(4096,\"open\",C:\\WINDOWS\\explorer.exe,\"C:\\Kivra\",,1)",
+                                            "ShellExecute(4096,\"open\",C:\\WINDOWS\\explorer.exe,\"C:\\WINDOWS\",,1)",
                                             "ShellExecute(4096,\"open\",C:\\WINDOWS\\notepad.exe," + c.opened + ",,1)"}))
             << c.menuPath;
     }
+
+    // Bindings and settings in one folder (the program's own cannot be written): one link.
+    fake.files.roamingAppData = "C:\\Users\\anna\\AppData\\Roaming\\";
+    fake.files.readOnlyFolders.insert("C:\\Kivra\\");
+    fake.files.contents["C:\\Users\\anna\\AppData\\Roaming\\Kivra\\LIRCAC.LST"] = "";
+    fake.files.contents["C:\\Users\\anna\\AppData\\Roaming\\Kivra\\LIRCHT.LST"] = "";
+    SetSettings("");
+    StartUp();
+    form->sSpeedButton2.click();
+    EXPECT_FALSE(about->settingsLink.visible());
+    fake.log.clear();
+    about->sLabel7.click();
+    EXPECT_EQ(Calls("ShellExecute"),
+              (std::vector<std::string>{
+                  "ShellExecute(4096,\"open\",C:\\WINDOWS\\explorer.exe,\"C:\\Users\\anna\\AppData\\Roaming\\Kivra\",,1)"}));
+    fake.files.readOnlyFolders.clear();
+    fake.files.contents.erase("C:\\Users\\anna\\AppData\\Roaming\\Kivra\\LIRCAC.LST");
+    fake.files.contents.erase("C:\\Users\\anna\\AppData\\Roaming\\Kivra\\LIRCHT.LST");
 
     // With a per-user folder: the settings live there, and so does a menu file found there.
     fake.files.roamingAppData = "C:\\Users\\anna\\AppData\\Roaming\\";
@@ -824,7 +846,7 @@ TEST_F(MainWindowTest, AboutLinksOpenTheSettingsFolderAndTheMenuFileInUse) {
     SetSettings("");
     StartUp();
     fake.log.clear();
-    about->sLabel7.click();
+    about->settingsLink.click();
     about->sLabel8.click();
     EXPECT_EQ(Calls("ShellExecute"),
               (std::vector<std::string>{
@@ -844,6 +866,14 @@ TEST_F(MainWindowTest, HelpTextHasItsFourSections) {
     }
     for (const char* key : {"[Sub]", "Subs=", "Caption=", "Command=", "Parameters=", "WinLIRC"})
         EXPECT_NE(text.find(key), std::string::npos) << key;
+    // What the window has today: the hold column and its timings, the menu page, the three
+    // binding files, a port that needs no restart.
+    for (const char* current : {"При удержании", "Один раз", "Повторять", "По паузе", "Задержка перед повтором, мс",
+                                "Период повтора, мс", "Kivra menu", "Сохранить меню", "LIRCAC.LST", "LIRCHT.LST",
+                                "LIRCHOLD.LST", "Enter в поле «Порт»"})
+        EXPECT_NE(text.find(current), std::string::npos) << current;
+    for (const char* outdated : {"при следующем запуске", "увеличьте «Минимальные промежуток"})
+        EXPECT_EQ(text.find(outdated), std::string::npos) << outdated;
 }
 
 // "MENU" and the press after it come in one read: the press reaches the open menu at once,

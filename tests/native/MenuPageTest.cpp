@@ -32,7 +32,9 @@ protected:
     void Select(ui::TreePath path) { tree().userSelected(std::move(path)); }
     void ChooseCommand(const std::string& word) {
         const auto& items = page().commandBox.items();
-        page().commandBox.userSelected(static_cast<int>(std::find(items.begin(), items.end(), word) - items.begin()));
+        const auto listed = std::find_if(items.begin(), items.end(),
+                                         [&](const std::string& item) { return item == word || item.rfind(word + " — ", 0) == 0; });
+        page().commandBox.userSelected(static_cast<int>(listed - items.begin()));
     }
     MenuTree Written() {
         IniReader reader(MenuSections());

@@ -102,6 +102,26 @@ TEST_F(ProgramSetsTest, TheProgramInFrontChoosesTheSetAndTheCommonSetFillsIn) {
     }
 }
 
+// Whether a press waits to tell a long press is asked of the set that will handle it.
+TEST_F(ProgramSetsTest, ALongPressIsAskedOfTheSetThatHandlesThePress) {
+    TForm1& f = StartWithSets();
+    BindingSets& sets = f.bindings().sets();
+    sets.table(sets.find("vlc.exe")).setCell(kTabRow, 1, LongPressCell("MENU"));
+    struct Case {
+        WindowHandle front;
+        bool commonBindsIt, waits;
+    };
+    const Case cases[] = {{kPlayerWindow, false, true}, {kNotepadWindow, false, false},
+                          {kNotepadWindow, true, true},  {kPlayerWindow, true, true},
+                          {kAdminWindow, true, false}};  // its set ignores the remote
+    for (const Case& c : cases) {
+        fake.windows.foregroundWindow = c.front;
+        f.StringGrid1.setCell(kEnterRow, 1, c.commonBindsIt ? LongPressCell("MENU") : "OK");
+        EXPECT_EQ(f.bindings().hasLongBinding("MENU"), c.waits) << c.front << " " << c.commonBindsIt;
+    }
+    EXPECT_EQ(sets.HandlerOf("vlc.exe", "MENU").set, sets.find("vlc.exe")) << "a long press binds the button";
+}
+
 TEST_F(ProgramSetsTest, SetNamesAreComparedWithoutLetterCase) {
     TForm1& f = StartWithSets();
     fake.processes.images[kPlayerProcess] = "D:\\VLC\\VLC.EXE";

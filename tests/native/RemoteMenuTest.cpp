@@ -138,13 +138,16 @@ TEST_F(RemoteMenuTest, CoincidingSectionNamesGiveTheSameItems) {
     EXPECT_EQ(menu.table().size(), 24u);
 }
 
+// The pop-up menu keeps the accelerator marks (it underlines the letter); the tree shows the
+// caption as the menu reads, without them.
 TEST_F(RemoteMenuTest, SeparatorsAndAmpersandsKeepTheirCaptionAndIndex) {
     load("[Sub]\nSubs=3\n[Sub1]\nCaption=&Open && run\n[Sub2]\nCaption=-\n[Sub3]\nCaption=Last\n");
 
+    EXPECT_EQ(top(0).caption, "&Open && run");
     EXPECT_TRUE(top(1).isSeparator());
     EXPECT_EQ(top(1).tag, 1);
     EXPECT_EQ(top(2).tag, 2);
-    EXPECT_EQ(Texts(tree.root()), (std::vector<std::string>{"&Open && run", "-", "Last"}));
+    EXPECT_EQ(Texts(tree.root()), (std::vector<std::string>{"Open & run", "-", "Last"}));
 }
 
 TEST_F(RemoteMenuTest, SecondLoadReplacesEverythingAndTagsStartAgain) {

@@ -132,6 +132,7 @@ TEST_F(SkinBoxTest, FolderEntryCancelledChangesNothing) {
     folderChoices = {std::nullopt};
     f.sComboBox1.userSelected(0);
     EXPECT_EQ(f.sComboBox1.items(), before);
+    EXPECT_EQ(f.sComboBox1.text(), f.skins().name()) << "the box reads the skin in use again";
     EXPECT_EQ(f.skins().directory(), "");
     EXPECT_EQ(f.skins().name(), BuiltInSkins().front().name);
 }
@@ -146,9 +147,22 @@ TEST_F(SkinBoxTest, FolderEntryConfirmedTakesTheFolderAndRefillsTheBox) {
     EXPECT_EQ(f.skins().name(), BuiltInSkins().front().name) << "the engine's first choice";
     EXPECT_EQ(f.sComboBox1.items().front(), "Папка со скинами...");
     EXPECT_EQ(f.sComboBox1.items().size(), BuiltInSkins().size() + 3);
-    EXPECT_EQ(f.sComboBox1.itemIndex(), -1);
+    EXPECT_EQ(f.sComboBox1.text(), BuiltInSkins().front().name) << "the box shows the skin in use, never blank";
     f.SaveConfiguration();
     EXPECT_NE(Settings().find("SkinPath=D:\\MySkins\r\n"), std::string::npos);
+}
+
+// The chooser says what to choose and opens beside Kivra.exe, where the sample skin lies, and
+// after a choice on the folder chosen last.
+TEST_F(SkinBoxTest, FolderChooserHasAPromptAndOpensOnTheSkinsFolder) {
+    TForm1& f = StartUp();
+    f.skins().setDirectoryLister(SkinFolder);
+    folderChoices = {std::string("D:\\MySkins"), std::nullopt};
+    f.sComboBox1.userSelected(0);
+    EXPECT_EQ(f.skinFolderDialog.prompt, "Выберите папку с файлами скинов (*.skin)");
+    EXPECT_EQ(f.skinFolderDialog.initialFolder, fake.files.directory);
+    f.sComboBox1.userSelected(0);
+    EXPECT_EQ(f.skinFolderDialog.initialFolder, "D:\\MySkins");
 }
 
 TEST_F(SkinBoxTest, UseSkinsBoxSwitchesEveryWindow) {

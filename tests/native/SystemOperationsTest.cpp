@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "actions/KivraUtils.h"
+#include "app/VolumeDisplay.h"
 #include "platform/fake/FakePlatform.h"
 #include "toolkit/ErrorReport.h"
 
@@ -49,7 +52,7 @@ TEST_F(SystemOperations, VolumeStepsFollowTheRightChannelAndLeaveBothEqual) {
         const std::string set = "SetVolume(" + std::to_string(c.expected) + "," + std::to_string(c.expected) + ")";
         EXPECT_EQ(f.log, (CallLog{"GetVolume", set})) << c.left << "/" << c.right << (c.up ? " up" : " down");
         EXPECT_EQ(u.rememberedLeft, c.expected);
-        EXPECT_EQ(u.rememberedRight, c.right);
+        EXPECT_EQ(u.rememberedRight, c.expected);  // both channels remember the level set
     }
 }
 
@@ -69,22 +72,42 @@ TEST_F(SystemOperations, TwentyStepsSpanTheWholeScale) {
     EXPECT_EQ(fake.audio.right, 0);
 }
 
-TEST_F(SystemOperations, DeviceWithoutVolumeControlStepsFromTheRememberedVolume) {
+// A machine whose level cannot be read (no device, or Core Audio missing): the steps walk the
+// level they set themselves, the whole scale up and down, and the display is told each level.
+TEST_F(SystemOperations, DeviceThatCannotBeReadWalksTheLevelLastSet) {
     fake.audio.hasVolumeControl = false;
-    utils.VolumeStepUp();
-    utils.VolumeStepUp();
-    utils.VolumeStepDown();
-    EXPECT_EQ(fake.calls("SetVolume"), (CallLog{"SetVolume(3275,3275)", "SetVolume(3275,3275)", "SetVolume(0,0)"}));
+    std::vector<int> shown;
+    utils.onVolumeSet = [&](std::uint16_t level) { shown.push_back(level); };
+    std::vector<int> expected;
+    for (int step = 1; step <= 21; ++step) {
+        utils.VolumeStepUp();
+        expected.push_back(std::min(step * 3275, 65500));
+    }
+    for (int step = 19; step >= -1; --step) {
+        utils.VolumeStepDown();
+        expected.push_back(std::max(step * 3275, 0));
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(fake.calls("SetVolume").front(), "SetVolume(3275,3275)");
+    EXPECT_EQ(fake.calls("SetVolume")[19], "SetVolume(65500,65500)");
+    EXPECT_EQ(fake.calls("SetVolume").back(), "SetVolume(0,0)");
 
-    // A device that stops answering: the last successful reading stands in.
+    // Three presses of "Громкость +" from silence on such a machine read 15 %.
+    for (int press = 0; press < 3; ++press) utils.VolumeStepUp();
+    EXPECT_EQ(VolumeText(static_cast<std::uint16_t>(shown.back())), "Громкость 15 %");
+}
+
+TEST_F(SystemOperations, DeviceThatStopsAnsweringStepsOnFromItsLastReading) {
     fake.audio.hasVolumeControl = true;
     fake.audio.right = 40000;
     utils.VolumeStepUp();
     fake.audio.hasVolumeControl = false;
     fake.log.clear();
     utils.VolumeStepUp();
+    utils.VolumeStepUp();
     utils.VolumeStepDown();
-    EXPECT_EQ(fake.calls("SetVolume"), (CallLog{"SetVolume(43275,43275)", "SetVolume(36725,36725)"}));
+    EXPECT_EQ(fake.calls("SetVolume"),
+              (CallLog{"SetVolume(46550,46550)", "SetVolume(49825,49825)", "SetVolume(46550,46550)"}));
 }
 
 struct CallCase {

@@ -93,9 +93,9 @@ TEST_F(TrayTest, IconComesBackWhenTheTaskbarIsCreatedAgain) {
     TForm1& f = Build();
     f.taskbarCreatedMessage = 49400;
     f.FormCreate();
-    EXPECT_EQ(Calls("Shell_NotifyIcon(NIM_ADD,4096,1,1147,Kivra v0.91 beta)").size(), 1u);
+    EXPECT_EQ(Calls("Shell_NotifyIcon(NIM_ADD,4096,1,1147,Kivra: нет связи с WinLIRC)").size(), 1u);
     EXPECT_TRUE(f.onMessage(49400, 0, 0));
-    EXPECT_EQ(Calls("Shell_NotifyIcon(NIM_ADD,4096,1,1147,Kivra v0.91 beta)").size(), 2u);
+    EXPECT_EQ(Calls("Shell_NotifyIcon(NIM_ADD,4096,1,1147,Kivra: нет связи с WinLIRC)").size(), 2u);
     EXPECT_FALSE(f.onMessage(49401, 0, 0));
 }
 

@@ -67,15 +67,18 @@ TEST_F(VolumeDisplayTest, RowsAndMenuCommandsShowTheLevelTheySet) {
     EXPECT_LT(IndexOf("SetVolume"), IndexOf("VolumeShow"));
 }
 
-TEST_F(VolumeDisplayTest, DeviceThatCannotBeReadShowsTheRememberedLevel) {
+// No device answers: the steps walk the level Kivra set, and the display follows it.
+TEST_F(VolumeDisplayTest, DeviceThatCannotBeReadShowsTheLevelTheStepsWalk) {
     TForm1& f = Start();
     fake.audio.hasVolumeControl = false;
     f.ProcessCommands("VOL_UP");
     f.ProcessCommands("VOL_UP");
+    f.ProcessCommands("VOL_UP");
     f.ProcessCommands("VOL_DOWN");
-    EXPECT_EQ(Calls("SetVolume"), (CallLog{"SetVolume(3275,3275)", "SetVolume(3275,3275)", "SetVolume(0,0)"}));
-    EXPECT_EQ(Shown(), (CallLog{"VolumeShow(Громкость 5 %,5,skin)", "VolumeShow(Громкость 5 %,5,skin)",
-                                "VolumeShow(Звук выключен,0,skin)"}));
+    EXPECT_EQ(Calls("SetVolume"), (CallLog{"SetVolume(3275,3275)", "SetVolume(6550,6550)", "SetVolume(9825,9825)",
+                                           "SetVolume(6550,6550)"}));
+    EXPECT_EQ(Shown(), (CallLog{"VolumeShow(Громкость 5 %,5,skin)", "VolumeShow(Громкость 10 %,10,skin)",
+                                "VolumeShow(Громкость 15 %,15,skin)", "VolumeShow(Громкость 10 %,10,skin)"}));
 }
 
 TEST_F(VolumeDisplayTest, GoesOnceAfterTheLastChangeAndNoTimerRunsWhileHidden) {
@@ -162,7 +165,7 @@ TEST_F(VolumeDisplayTest, SettingIsWrittenAfterTheOtherKeysAndSurvivesARestart) 
     ASSERT_TRUE(f.FormClose());
     const std::string saved = Settings();
     EXPECT_NE(saved.find("[Interface]\r\nSkinPath=\r\nSkin=Marine\r\nVolumeOSD=0\r\n"), std::string::npos) << saved;
-    const std::string tail = "VolumeOSD=0\r\nRepeatDelay=400\r\nRepeatPeriod=120\r\nConfirmShutdown=1\r\n";
+    const std::string tail = "VolumeOSD=0\r\nRepeatDelay=400\r\nRepeatPeriod=90\r\nConfirmShutdown=1\r\nRepeatPeriodRevised=1\r\nLongPress=700\r\n";
     EXPECT_EQ(saved.size() - saved.rfind(tail), tail.size()) << "after the keys of earlier versions, followed only by the later ones";
 
     testing::TestMainWindow restarted;

@@ -16,7 +16,7 @@
 // text-extents-at T HEIGHT, focused T, focused-hotkey T, key-chord MODIFIER-VK VK, dpi-changed T DPI,
 // end-session T, close-app T, power-event T PBT, watch-class C MS READY-FILE, set-text T N TEXT,
 // combo-items-in T N, post-key T CLASS N VK, combo-select-in T N INDEX, tree-select T PATH,
-// cursor-to X Y (puts the mouse pointer there), cursor (where the pointer is: "X Y").
+// cursor-to X Y (puts the mouse pointer there), cursor (where the pointer is: "X Y"), cue T N.
 //
 // Windows are named by title (whole title, letter case ignored, hidden windows too; of two
 // windows with one title Kivra's, of class KivraForm, is taken); controls
@@ -450,6 +450,18 @@ Result SetEditText(HWND top, int n, const std::wstring& text) {
             0};
 }
 
+// The grey cue of the n-th shown edit field (EM_GETCUEBANNER), status 1 when it has none.
+Result EditCue(HWND top, int n) {
+    constexpr size_t kMaxChars = 256;
+    HWND edit = ShownChild(top, L"Edit", n);
+    RemoteBuffer buffer(edit, (kMaxChars + 1) * sizeof(wchar_t));
+    if (!buffer.ok()) return {"no memory in the target\n", 1};
+    LRESULT answered = FALSE;
+    SendWithLimit(edit, EM_GETCUEBANNER, static_cast<WPARAM>(buffer.param()), kMaxChars, &answered);
+    const std::wstring cue = answered ? buffer.readText(0, kMaxChars) : L"";
+    return {Utf8(cue) + "\n", cue.empty() ? 1 : 0};
+}
+
 // A key pressed in the n-th shown control of a class, whether it has the focus or not: its
 // window gets the key's WM_KEYDOWN and WM_KEYUP (no modifier is held).
 Result PostKey(HWND top, const std::wstring& className, int n, int vk) {
@@ -827,6 +839,7 @@ const Command kCommands[] = {
     {L"combo-items-in", 2, [](const Args& a) { return ComboEntries(ShownChild(RequireTopLevel(a[0]), WC_COMBOBOXW, Integer(a[1]))); }},
     {L"post-key", 4,
      [](const Args& a) { return PostKey(RequireTopLevel(a[0]), a[1], Integer(a[2]), Integer(a[3])); }},
+    {L"cue", 2, [](const Args& a) { return EditCue(RequireTopLevel(a[0]), Integer(a[1])); }},
     {L"tree-select", 2, [](const Args& a) { return TreeSelect(RequireTopLevel(a[0]), a[1]); }},
 };
 

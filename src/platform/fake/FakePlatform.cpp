@@ -205,6 +205,7 @@ void FakeAudio::setVolume(std::uint16_t l, std::uint16_t r) {
 
 void FakeMci::sendString(const std::string& command, WindowHandle callbackWindow) {
     log_.push_back("mciSendString(" + command + "," + std::to_string(callbackWindow) + ")");
+    if (whileRunning) whileRunning();
 }
 
 void FakePower::enablePrivilege(const std::string& privilegeName) {
@@ -439,6 +440,11 @@ void FakeTray::addIcon(WindowHandle window, unsigned id, unsigned callbackMessag
     log_.push_back("Shell_NotifyIcon(NIM_ADD," + std::to_string(window) + "," + std::to_string(id) + "," +
                    std::to_string(callbackMessage) + "," + tip + ")");
     present = true;
+    this->tip = tip;
+}
+
+void FakeTray::setTip(WindowHandle, unsigned, const std::string& text) {
+    if (present) tip = text;
 }
 
 void FakeTray::removeIcon(WindowHandle window, unsigned id) {

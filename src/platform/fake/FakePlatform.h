@@ -128,6 +128,9 @@ class FakeMci : public Mci {
 public:
     explicit FakeMci(CallLog& log) : log_(log) {}
     void sendString(const std::string& command, WindowHandle callbackWindow) override;
+    // Runs inside every command, as the device works ("door open wait" takes a second or two):
+    // a test moves the clock here.
+    std::function<void()> whileRunning;
 
 private:
     CallLog& log_;
@@ -290,7 +293,10 @@ public:
     explicit FakeTray(CallLog& log) : log_(log) {}
     void addIcon(WindowHandle window, unsigned id, unsigned callbackMessage, const std::string& tip) override;
     void removeIcon(WindowHandle window, unsigned id) override;
+    // Kept, not logged: the tip follows every change of the link.
+    void setTip(WindowHandle window, unsigned id, const std::string& tip) override;
     bool present = false;
+    std::string tip;  // the icon's tip as it stands
 
 private:
     CallLog& log_;

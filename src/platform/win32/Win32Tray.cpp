@@ -17,6 +17,13 @@ NOTIFYICONDATAW IconRecord(WindowHandle window, unsigned id) {
     record.uID = id;
     return record;
 }
+
+void CopyTip(NOTIFYICONDATAW& record, const std::string& tip) {
+    const std::wstring text = Wide(tip);
+    const std::size_t length = std::min(text.size(), std::size(record.szTip) - 1);
+    std::copy_n(text.begin(), length, record.szTip);
+    record.szTip[length] = L'\0';
+}
 }  // namespace
 
 void Win32Tray::addIcon(WindowHandle window, unsigned id, unsigned callbackMessage, const std::string& tip) {
@@ -27,10 +34,15 @@ void Win32Tray::addIcon(WindowHandle window, unsigned id, unsigned callbackMessa
     record.hIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
                                                  LR_SHARED));
-    const std::wstring text = Wide(tip);
-    const std::size_t length = std::min(text.size(), std::size(record.szTip) - 1);
-    std::copy_n(text.begin(), length, record.szTip);
+    CopyTip(record, tip);
     Shell_NotifyIconW(NIM_ADD, &record);
+}
+
+void Win32Tray::setTip(WindowHandle window, unsigned id, const std::string& tip) {
+    NOTIFYICONDATAW record = IconRecord(window, id);
+    record.uFlags = NIF_TIP;
+    CopyTip(record, tip);
+    Shell_NotifyIconW(NIM_MODIFY, &record);
 }
 
 void Win32Tray::removeIcon(WindowHandle window, unsigned id) {

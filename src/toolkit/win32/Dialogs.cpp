@@ -53,10 +53,24 @@ std::optional<std::string> RunOpenDialog(const OpenDialog& dialog, WindowHandle 
     return Narrow(file.c_str(), wcslen(file.c_str()));
 }
 
-std::optional<std::string> RunFolderDialog(WindowHandle owner) {
+namespace {
+// The chooser opens on the folder given, once it is ready to be told.
+int CALLBACK SelectInitialFolder(HWND window, UINT message, LPARAM, LPARAM folder) {
+    if (message == BFFM_INITIALIZED && folder) SendMessageW(window, BFFM_SETSELECTIONW, TRUE, folder);
+    return 0;
+}
+}  // namespace
+
+std::optional<std::string> RunFolderDialog(WindowHandle owner, const std::string& prompt,
+                                           const std::string& initialFolder) {
+    const std::wstring title = Wide(prompt);
+    const std::wstring start = Wide(initialFolder);
     BROWSEINFOW request{};
     request.hwndOwner = reinterpret_cast<HWND>(owner);
     request.ulFlags = BIF_RETURNONLYFSDIRS;
+    request.lpszTitle = title.empty() ? nullptr : title.c_str();
+    request.lpfn = SelectInitialFolder;
+    request.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
     struct ItemListRelease {
         void operator()(ITEMIDLIST* list) const { CoTaskMemFree(list); }
     };

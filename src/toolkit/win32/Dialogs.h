@@ -12,7 +12,8 @@ namespace kivra::ui::win32 {
 std::optional<std::string> RunOpenDialog(const OpenDialog& dialog, WindowHandle owner);
 
 // SHBrowseForFolder; nothing is preselected.
-std::optional<std::string> RunFolderDialog(WindowHandle owner);
+std::optional<std::string> RunFolderDialog(WindowHandle owner, const std::string& prompt,
+                                           const std::string& initialFolder);
 
 // "Name|*.ext|Other|*.o" -> "Name\0*.ext\0Other\0*.o\0\0".
 std::wstring OpenDialogFilter(const std::string& filter);

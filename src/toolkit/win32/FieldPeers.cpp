@@ -71,6 +71,10 @@ EditPeer::EditPeer(FormWindow& form, Edit& edit, HWND container, Rect at) : Chil
     adopt(CreateChild(WC_EDITW, L"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, container,
                       at));
     if (edit.maxLength() > 0) SendMessageW(window_, EM_LIMITTEXT, static_cast<WPARAM>(edit.maxLength()), 0);
+    if (!edit.cue().empty()) {
+        const std::wstring cue = Wide(edit.cue());
+        SendMessageW(window_, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(cue.c_str()));
+    }
     kivra::win32::late::SetWindowSubclass(window_, &EditPeer::filterKeys, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -89,6 +93,15 @@ void EditPeer::command(UINT code) {
 
 LRESULT CALLBACK EditPeer::filterKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                       DWORD_PTR self) {
+    auto* const enterPeer = reinterpret_cast<EditPeer*>(self);
+    // A field with its own use for Enter asks the dialog navigation to leave Enter to it.
+    if (message == WM_GETDLGCODE && enterPeer->edit_.onEnter && lParam &&
+        reinterpret_cast<const MSG*>(lParam)->wParam == VK_RETURN)
+        return kivra::win32::late::DefSubclassProc(window, message, wParam, lParam) | DLGC_WANTMESSAGE;
+    if (message == WM_CHAR && wParam == VK_RETURN && enterPeer->edit_.onEnter) {
+        Guarded([&] { enterPeer->edit_.onEnter(); });
+        return 0;
+    }
     if (message == WM_CHAR) {
         auto* peer = reinterpret_cast<EditPeer*>(self);
         // The filter sees the character as the program's 8-bit texts hold it.

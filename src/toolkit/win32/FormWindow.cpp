@@ -237,7 +237,9 @@ void FormWindow::hookComponents() {
             return RunOpenDialog(chosen, owner ? owner : handle());
         };
     for (FolderDialog* dialog : form_.folderDialogs)
-        dialog->runModal = [this](WindowHandle owner) { return RunFolderDialog(owner ? owner : handle()); };
+        dialog->runModal = [this, dialog](WindowHandle owner) {
+            return RunFolderDialog(owner ? owner : handle(), dialog->prompt, dialog->initialFolder);
+        };
     ready_ = true;
 }
 

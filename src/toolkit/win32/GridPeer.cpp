@@ -18,6 +18,9 @@ constexpr wchar_t kGridClass[] = L"KivraGrid";
 constexpr int kDefaultColumnWidth = 64;
 constexpr COLORREF kGridLine = RGB(192, 192, 192);
 constexpr UINT_PTR kCellTool = 1;
+// A cell the program wants seen (a button bound to two rows): amber, with black text on it
+// whatever the skin.
+constexpr COLORREF kMarkedCell = RGB(255, 214, 102);
 
 }  // namespace
 
@@ -228,6 +231,9 @@ void GridPeer::paint(HDC target, const RECT& client) {
                 Fill(dc, cell, selection);
                 cellInk = selectionInk;
                 if (GetFocus() == window_) DrawFocusRect(dc, &cell);
+            } else if (grid_.marked(row, col)) {
+                Fill(dc, cell, kMarkedCell);
+                cellInk = RGB(0, 0, 0);
             }
             MoveToEx(dc, left + width - 1, top, nullptr);
             LineTo(dc, left + width - 1, top + rowHeight);
