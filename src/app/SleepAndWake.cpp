@@ -12,6 +12,7 @@ void TForm1::PowerBroadcast(std::uintptr_t event) {
         wake_.Suspending();
         // A countdown the sleep interrupts must not power the computer off right after the wake.
         powerCountdown_.cancel();
+        SaveMenuSilently();
         SaveBindingsSilently();
         SaveSettingsSilently();
     } else if (event == kPbtApmResumeAutomatic || event == kPbtApmResumeSuspend) {

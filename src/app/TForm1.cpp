@@ -50,6 +50,7 @@ void TForm1::FormCreate() {
     session_.start(handle());
     if (!session_.linesAct()) sStatusBar1.setPanel(1, session_.reason());
     RunStartupStep([this] { LoadConfiguration(); });
+    RunStartupStep([this] { menuPage_.OfferUnsaved(); });
     platform_.probe.mark("step-menu-and-skin");
     RunStartupStep([this] { StartWinLirc(); });
     RunStartupStep([this] { SetUpRetryTimer(); });
@@ -97,6 +98,9 @@ void TForm1::FormActivate() {
 }
 
 bool TForm1::FormClose() {
+    // A countdown must not power the computer off while a question below waits for an answer;
+    // closing the program is no wish to power off either.
+    powerCountdown_.cancel();
     if (sessionEnded_) return true;  // kept already, and no box may come up now
     if (!MenuMayBeLeft()) return false;
     if (!AskToSaveBindings()) return false;
@@ -117,6 +121,8 @@ bool TForm1::FormClose() {
 // settings are kept as a close keeps them, but no message box may stop the session's end,
 // so a refused write goes unreported.
 void TForm1::EndSession() {
+    powerCountdown_.cancel();
+    SaveMenuSilently();
     SaveBindingsSilently();
     SaveSettingsSilently();
     sessionEnded_ = true;
@@ -177,6 +183,13 @@ void TForm1::SaveBindingsSilently() {
     if (!BindingsUnsaved()) return;
     try {
         SaveBindings();
+    } catch (const KivraError&) {
+    }
+}
+
+void TForm1::SaveMenuSilently() {
+    try {
+        menuPage_.SaveSilently();
     } catch (const KivraError&) {
     }
 }

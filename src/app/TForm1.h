@@ -264,6 +264,7 @@ private:
     void SaveBindings();          // the binding files, then the table counts as saved
     bool AskToSaveBindings();     // on closing with unsaved bindings; false keeps the window open
     void SaveBindingsSilently();  // a refused write goes unreported
+    void SaveMenuSilently();      // unsaved menu edits, written or kept for the next start
     void ShowMenuFile(const std::string& fileName);
 
     Platform& platform_;

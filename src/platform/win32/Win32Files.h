@@ -11,6 +11,7 @@ public:
     std::optional<std::string> read(const std::string& path) override;
     bool readPieces(const std::string& path, const std::function<bool(std::string_view)>& consume) override;
     WriteError writeAtomically(const std::string& path, const std::string& bytes) override;
+    bool remove(const std::string& path) override;
     std::string executablePath() override;
     std::string executableDirectory() override;
     std::string knownFolder(KnownFolder folder) override;
