@@ -151,7 +151,7 @@ class HoldTest(KivraTestCase):
         self.select_cell(8, 1)
         self.key(VK_APPS)
         self.wait_for_popup()
-        print("screenshot: %s" % self.screenshot("hold-column", MAIN_TITLE))
+        print("screenshot: %s" % self.screenshot("hold-column", MAIN_TITLE, SAVE_BINDINGS, kivra_e2e.main_client_size()))
         self.key(27)
         self.wait_for_popup(open_=False)
 
