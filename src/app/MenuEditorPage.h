@@ -36,8 +36,8 @@ public:
     MenuEditorPage(Platform& platform, ui::Page& page, ui::TreeView& tree, const RemoteMenu& running,
                    MenuPageSeams seams);
 
-    // The menu the running remote menu has just loaded (items beyond its counts included)
-    // goes into the editor; nothing is changed then.
+    // The menu the running remote menu has just loaded (with the items the remote does not
+    // show, and every line of its file) goes into the editor; nothing is changed then.
     void Load();
     // Leaving the page, loading another file or quitting: asks to save unsaved changes. false
     // keeps everything as it is (Cancel); a failed save throws and keeps the edits.

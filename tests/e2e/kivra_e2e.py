@@ -58,6 +58,7 @@ def main_client_size(dpi=96):
     """The main window's client area at a DPI: 656 x 502 pixels at 96, scaled."""
     return tuple((pixels * dpi + 48) // 96 for pixels in (656, 502))
 
+
 LAST_COMMAND = "Последняя команда: "
 CONNECTED = "WinLIRC подключён"
 DISCONNECTED = "WinLIRC отключён"

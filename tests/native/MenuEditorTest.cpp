@@ -338,6 +338,58 @@ TEST(MenuRoundTrip, TheFileSavedAfterOneEditKeepsEveryLineTheEditLeftAlone) {
     }
 }
 
+// A level as a line: hidden items in brackets, children in parentheses.
+std::string Shape(const std::vector<MenuEntry>& level) {
+    std::string out;
+    for (const MenuEntry& entry : level) {
+        out += entry.hidden() ? "[" + entry.caption + "]" : entry.caption;
+        if (!entry.children.empty()) out += "(" + Shape(entry.children) + ")";
+        out += " ";
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+// The items the remote does not show come after the shown ones of their level. Edits keep them
+// so and keep them hidden; only a move across that border changes what the remote shows, and
+// every result saves and reads back as the page shows it.
+TEST(MenuEditor, ItemsTheRemoteDoesNotShowStayHiddenUntilMovedAcrossTheBorder) {
+    constexpr char kFile[] = "[Sub]\r\nSubs=2\r\n[Sub1]\r\nCaption=A\r\nSubs=1\r\n[Sub11]\r\nCaption=a\r\n"
+                             "[Sub2]\r\nCaption=B\r\n[Sub3]\r\nCaption=H\r\n[Sub4]\r\nCaption=I\r\n";
+    struct Case {
+        const char* what;
+        std::function<void(MenuEditor&)> edit;
+        const char* shape;
+    } cases[] = {
+        {"as read", [](MenuEditor&) {}, "A(a) B [H] [I]"},
+        {"up from the first hidden one: shown, in its place", [](MenuEditor& e) { e.select(MenuPath{2}), e.moveUp(); },
+         "A(a) B H [I]"},
+        {"down from the last shown one: hidden, in its place", [](MenuEditor& e) { e.select(MenuPath{1}), e.moveDown(); },
+         "A(a) [B] [H] [I]"},
+        {"among the hidden ones", [](MenuEditor& e) { e.select(MenuPath{3}), e.moveUp(); }, "A(a) B [I] [H]"},
+        {"a new item after a hidden one is hidden", [](MenuEditor& e) { e.select(MenuPath{2}), e.addAfter(); },
+         "A(a) B [H] [Новый пункт] [I]"},
+        {"a new item with nothing selected comes after the shown ones",
+         [](MenuEditor& e) { e.select(std::nullopt), e.addAfter(); }, "A(a) B Новый пункт [H] [I]"},
+        {"a new child of a hidden item", [](MenuEditor& e) { e.select(MenuPath{2}), e.addChild(); },
+         "A(a) B [H](Новый пункт) [I]"},
+        {"a hidden item into the submenu above stays hidden there", [](MenuEditor& e) { e.select(MenuPath{2}), e.moveIn(); },
+         "A(a) B([H]) [I]"},
+        {"out of a submenu between shown items: shown", [](MenuEditor& e) { e.select(MenuPath{0, 0}), e.moveOut(); },
+         "A a B [H] [I]"},
+        {"the last shown one deleted", [](MenuEditor& e) { e.select(MenuPath{1}), e.remove(); }, "A(a) [H] [I]"},
+    };
+    for (const Case& c : cases) {
+        MenuDocument document = ReadMenuDocument(kFile);
+        MenuEditor editor;
+        editor.load(std::move(document.tree), std::move(document.source));
+        c.edit(editor);
+        EXPECT_EQ(Shape(editor.tree().items), c.shape) << c.what;
+        EXPECT_FALSE(CheckMenuTree(editor.tree(), editor.source())) << c.what;
+        EXPECT_EQ(Shape(ReadMenuDocument(MenuFileText(editor.tree(), editor.source())).tree.items), c.shape) << c.what;
+    }
+}
+
 TEST(MenuEditor, EveryCommandHasItsParameterHelp) {
     struct Case {
         const char* command;
