@@ -138,9 +138,12 @@ void EditKey(std::vector<std::string>& lines, std::string_view key, const std::o
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
+// An item whose section would say nothing: every key at its missing value, no count. Items
+// the file counts but does not describe are such; their hidden children have sections of their
+// own.
 bool Phantom(const MenuEntry& entry) {
     return entry.caption == kNoCaption && entry.command == kNoCommand && entry.parameters == kNoParameters &&
-           entry.children.empty();
+           ShownCount(entry.children) == 0;
 }
 
 class Writer {

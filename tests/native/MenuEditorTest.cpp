@@ -189,6 +189,18 @@ TEST(MenuFileCheck, TextsThatTheFormatCannotHoldAreRefusedAndTheRestReadBack) {
     EXPECT_NE(problem->reason.find("2047"), std::string::npos);
 }
 
+// A level as a line: hidden items in brackets, children in parentheses.
+std::string Shape(const std::vector<MenuEntry>& level) {
+    std::string out;
+    for (const MenuEntry& entry : level) {
+        out += entry.hidden() ? "[" + entry.caption + "]" : entry.caption;
+        if (!entry.children.empty()) out += "(" + Shape(entry.children) + ")";
+        out += " ";
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
 // A menu as a person writes it in Notepad: notes to self, a key of their own, an item hidden
 // on purpose by lowering the count, a number skipped, a section pasted twice and a section for
 // another program.
@@ -336,18 +348,13 @@ TEST(MenuRoundTrip, TheFileSavedAfterOneEditKeepsEveryLineTheEditLeftAlone) {
                           shown.items.end());
         EXPECT_EQ(ReadMenuTree(IniDocument::Parse(written)), shown) << c.what;
     }
-}
 
-// A level as a line: hidden items in brackets, children in parentheses.
-std::string Shape(const std::vector<MenuEntry>& level) {
-    std::string out;
-    for (const MenuEntry& entry : level) {
-        out += entry.hidden() ? "[" + entry.caption + "]" : entry.caption;
-        if (!entry.children.empty()) out += "(" + Shape(entry.children) + ")";
-        out += " ";
-    }
-    if (!out.empty()) out.pop_back();
-    return out;
+    // An item the count asks for has no section, and its own hidden child has one: saved
+    // unchanged, nothing is added for the item.
+    constexpr char kCountedWithoutSection[] = "[Sub]\r\nSubs=2\r\n[Sub1]\r\nCaption=A\r\n[Sub21]\r\nCaption=B\r\n";
+    const MenuDocument sparse = ReadMenuDocument(kCountedWithoutSection);
+    EXPECT_EQ(Shape(sparse.tree.items), "A no caption([B])");
+    EXPECT_EQ(MenuFileText(sparse.tree, sparse.source), kCountedWithoutSection);
 }
 
 // The items the remote does not show come after the shown ones of their level. Edits keep them
