@@ -2,10 +2,12 @@
 SHA256SUMS beside it.
 
 Every file lies in one top-level folder, Kivra-<version>/, so unpacking makes one folder rather
-than scattering the files. Names are written in UTF-8 with the language encoding flag (bit 11)
-set, which Windows' own zip folders (Windows 7 and later), 7-Zip, WinRAR, unzip and Python's
-zipfile all read, whatever the code page of the system: "Прочти меня.txt" keeps its name in
-each. The entries carry the time of the last commit, not the time the archive was made.
+than scattering the files. Every name is ASCII: the zip folder of Windows 7's Explorer ignores
+the UTF-8 flag and reads names in the OEM code page (866 on a Russian system), so a Cyrillic
+name would show garbled there; ASCII reads the same in it, in Windows 10 and 11, 7-Zip, WinRAR,
+unzip and Python's zipfile. The Russian guide is ReadMe.txt for that reason. The names still
+carry the UTF-8 flag (bit 11), which changes nothing for ASCII. The entries carry the time of
+the last commit, not the time the archive was made.
 
     python3 scripts/lib/release_zip.py EXE OUT_DIR     # prints the archive's path
 """
@@ -23,7 +25,7 @@ SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")
 SAMPLES_DIR = os.path.join(SOURCE_DIR, "release")
 # Exactly these, in this order: Kivra.exe, the samples and the guide from release/, and the
 # licence from the top of the source tree, with CR LF line ends for Notepad.
-FILES = ("Kivra.exe", "Kivra.mnu", "Cinema.skin", "Прочти меня.txt", "LICENSE.txt")
+FILES = ("Kivra.exe", "Kivra.mnu", "Cinema.skin", "ReadMe.txt", "LICENSE.txt")
 UTF8_NAMES = 0x800  # general purpose flag bit 11: the name is UTF-8
 STRIP = "i686-w64-mingw32-strip"
 

@@ -54,10 +54,12 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
     };
 
     // Only the process in front may take the foreground, or pass that right on: a program
-    // started, or a folder opened, by an item is let to come in front of the player. The
-    // process that will show it is not known in advance (an Explorer already running may
-    // open the folder), so any process may.
-    auto letTheStartedProgramForward = [&] { platform.windows.allowSetForeground(kAnyProcess); };
+    // started, or a folder opened, by an item is let to come in front of the player. The right
+    // goes to the process the shell started; where it names none (an Explorer already running
+    // opens the folder), to any process.
+    auto letTheStartedProgramForward = [&](const ShellStart& start) {
+        if (start.started()) platform.windows.allowSetForeground(start.processId ? start.processId : kAnyProcess);
+    };
     // Shown and then put in front: showing alone leaves the window behind the one in front.
     auto bringForward = [&](int showCommand) {
         withWindow([&](WindowHandle w) {
@@ -69,9 +71,10 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
     if (word == "OPEN") {
         // "notepad.exe" is the system's, never one beside Kivra.exe; other files go as written.
         const std::string program = SystemProgramPath(platform.files, parameters);
-        letTheStartedProgramForward();
-        platform.shell.execute(utils_.applicationWindow(), std::nullopt, program.empty() ? parameters : program, "",
-                               "", kSwShowNormal);
+        letTheStartedProgramForward(
+            program.empty()
+                ? platform.shell.execute(utils_.applicationWindow(), std::nullopt, parameters, "", "", kSwShowNormal)
+                : utils_.StartFromSystemFolder(utils_.applicationWindow(), std::nullopt, program, "", kSwShowNormal));
     } else if (word == "SENDKEY") {
         utils_.SendKeyCombination(parameters);
     } else if (word == "WINDOWCLOSE") {
@@ -91,14 +94,11 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
     } else if (word == "MONITORPOWER") {
         utils_.TurnMonitorOff();
     } else if (word == "MYDOCS") {
-        letTheStartedProgramForward();
-        utils_.OpenSpecialFolder(mainWindow_, kCsidlPersonal);
+        letTheStartedProgramForward(utils_.OpenSpecialFolder(mainWindow_, kCsidlPersonal));
     } else if (word == "MYCOMP") {
-        letTheStartedProgramForward();
-        utils_.OpenSpecialFolder(mainWindow_, kCsidlDesktop);
+        letTheStartedProgramForward(utils_.OpenSpecialFolder(mainWindow_, kCsidlDesktop));
     } else if (word == "EXPLORER") {
-        letTheStartedProgramForward();
-        utils_.OpenExplorer(mainWindow_);
+        letTheStartedProgramForward(utils_.OpenExplorer(mainWindow_));
     } else if (word == "SHUTDOWN") {
         const std::optional<int> powerType = PowerTypeOf(parameters);
         if (powerType) utils_.RunPowerCommand(*powerType);

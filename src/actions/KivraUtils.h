@@ -38,13 +38,17 @@ public:
     void VolumeStepUp();
     void VolumeStepDown();
     std::string GetSpecialFolderPath(WindowHandle owner, int csidl);
-    void OpenSpecialFolder(WindowHandle owner, int csidl);
-    void OpenExplorer(WindowHandle owner);
+    ShellStart OpenSpecialFolder(WindowHandle owner, int csidl);
+    ShellStart OpenExplorer(WindowHandle owner);
     // Starts one of the system's programs by its full path (actions/SystemPrograms.h); one the
     // system folders lack is named in the Windows directory all the same, so the shell says
     // it is missing rather than finding one beside Kivra.exe.
-    void StartSystemProgram(WindowHandle owner, const std::optional<std::string>& verb, const std::string& name,
-                            const std::string& parameters, int showCommand);
+    ShellStart StartSystemProgram(WindowHandle owner, const std::optional<std::string>& verb, const std::string& name,
+                                  const std::string& parameters, int showCommand);
+    // Starts a program by its path; one in the system folder that the shell cannot start
+    // there (Sysnative, for an elevated start) is started once more by its System32 path.
+    ShellStart StartFromSystemFolder(WindowHandle owner, const std::optional<std::string>& verb,
+                                     const std::string& path, const std::string& parameters, int showCommand);
     // "Регулятор громкости": the system's volume mixer, shown. KivraError when this Windows
     // has none.
     void OpenVolumeMixer();
@@ -76,7 +80,7 @@ public:
     std::uint16_t rememberedLeft = 0;
     std::uint16_t rememberedRight = 0;
     bool cdTrayOpen = false;   // true: the next toggle closes the tray
-    bool monitorOff = false;   // set by TurnMonitorOff, never cleared
+    bool monitorOff = false;   // set by TurnMonitorOff, cleared once the display is woken
     // Told the louder channel of every volume set, after it is set (the on-screen level).
     std::function<void(std::uint16_t level)> onVolumeSet;
 

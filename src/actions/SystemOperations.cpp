@@ -24,6 +24,12 @@ const char* const kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char* const kAutostartName = "Kivra";
 const std::string kNoVolumeMixer = "Регулятор громкости не найден: нет ни SndVol.exe, ни sndvol32.exe в папке ";
 
+std::string AsciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 std::string Formatted(const char* pattern, const std::string& argument) {
     std::string text = pattern;
     text.replace(text.find("%s"), 2, argument);
@@ -67,18 +73,40 @@ std::string KivraUtils::GetSpecialFolderPath(WindowHandle owner, int csidl) {
 }
 
 // A folder without a file-system path gives "", which the shell gets all the same.
-void KivraUtils::OpenSpecialFolder(WindowHandle owner, int csidl) {
+ShellStart KivraUtils::OpenSpecialFolder(WindowHandle owner, int csidl) {
     const std::string path = GetSpecialFolderPath(mainWindow_, csidl);
-    platform_.shell.execute(owner, std::string("open"), path, "", "", kSwShow);
+    return platform_.shell.execute(owner, std::string("open"), path, "", "", kSwShow);
 }
 
-void KivraUtils::OpenExplorer(WindowHandle owner) { StartSystemProgram(owner, std::string(), "explorer.exe", "", kSwShow); }
+ShellStart KivraUtils::OpenExplorer(WindowHandle owner) {
+    return StartSystemProgram(owner, std::string(), "explorer.exe", "", kSwShow);
+}
 
-void KivraUtils::StartSystemProgram(WindowHandle owner, const std::optional<std::string>& verb,
-                                    const std::string& name, const std::string& parameters, int showCommand) {
+ShellStart KivraUtils::StartSystemProgram(WindowHandle owner, const std::optional<std::string>& verb,
+                                          const std::string& name, const std::string& parameters, int showCommand) {
     std::string path = SystemProgramPath(platform_.files, name);
     if (path.empty()) path = platform_.files.windowsDirectory() + name;
-    platform_.shell.execute(owner, verb, path, parameters, "", showCommand);
+    return StartFromSystemFolder(owner, verb, path, parameters, showCommand);
+}
+
+// A program that needs elevation (Task Manager, regedit for an administrator) is started by a
+// 64-bit service, which cannot resolve Sysnative, a name only 32-bit programs have: that start
+// fails as not found or as needing elevation. The same program by its System32 path reaches
+// the service, which reads System32 as the 64-bit folder it is.
+ShellStart KivraUtils::StartFromSystemFolder(WindowHandle owner, const std::optional<std::string>& verb,
+                                             const std::string& path, const std::string& parameters,
+                                             int showCommand) {
+    const ShellStart start = platform_.shell.execute(owner, verb, path, parameters, "", showCommand);
+    if (start.outcome != ShellStart::Outcome::NotFound && start.outcome != ShellStart::Outcome::ElevationRequired)
+        return start;
+    const std::string systemFolder = platform_.files.systemDirectory();
+    const std::string windowsFolder = platform_.files.windowsDirectory();
+    if (systemFolder.empty() || windowsFolder.empty() || path.compare(0, systemFolder.size(), systemFolder) != 0)
+        return start;
+    const std::string system32 = windowsFolder + "System32\\";
+    if (AsciiLower(systemFolder) == AsciiLower(system32)) return start;  // no other name to try
+    return platform_.shell.execute(owner, verb, system32 + path.substr(systemFolder.size()), parameters, "",
+                                   showCommand);
 }
 
 // Windows Vista and later have SndVol.exe where XP had sndvol32.exe; started hidden it would
@@ -90,7 +118,7 @@ void KivraUtils::OpenVolumeMixer() {
         if (!folder.empty()) folder.pop_back();
         throw KivraError(kNoVolumeMixer + folder);
     }
-    platform_.shell.execute(0, std::string(), mixer, "", "", kSwShowNormal);
+    StartFromSystemFolder(0, std::string(), mixer, "", kSwShowNormal);
 }
 
 // The tray state flips even when no drive moved: the next toggle always does the opposite.

@@ -127,7 +127,7 @@ void TForm1::RepeatTimingChange() {
 bool TForm1::sEdit2KeyPress(char key) { return (key >= '0' && key <= '9') || key == kBackspace; }
 
 void TForm1::sButton3Click() {
-    if (sOpenDialog2.execute(handle())) sEdit1.setText(sOpenDialog2.fileName);
+    if (RunFileDialog([this] { return sOpenDialog2.execute(handle()); })) sEdit1.setText(sOpenDialog2.fileName);
 }
 
 // Start-up step: launch WinLIRC if so set. Nothing waits for it; the retry finds it later.

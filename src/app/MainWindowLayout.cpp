@@ -154,7 +154,14 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
     Timer1.setInterval(5000);
 
     popupMenus = {&PopupMenu1, &PopupMenu2, &PopupMenu3, &menuPage_.previewPopup};
-    timers = {&Timer1, &volumeDisplay_.timer(), &wake_.timer(), &powerCountdown_.timer()};
+    // Both run only while they have something to do.
+    foregroundReturnTimer.setEnabled(false);
+    foregroundReturnTimer.setInterval(kForegroundReturnMilliseconds);
+    sessionWatchTimer.setEnabled(false);
+    sessionWatchTimer.setInterval(kSessionWatchRetryMilliseconds);
+
+    timers = {&Timer1, &volumeDisplay_.timer(), &wake_.timer(), &powerCountdown_.timer(), &foregroundReturnTimer,
+              &sessionWatchTimer};
     openDialogs = {&sOpenDialog1, &sOpenDialog2, &menuPage_.fileDialog};
     folderDialogs = {&skinFolderDialog};
 
@@ -208,6 +215,8 @@ void TForm1::WireHandlers() {
     repeatPeriodEdit.onChange = [this] { RepeatTimingChange(); };
     sEdit2.onKeyPress = [this](char key) { return sEdit2KeyPress(key); };
     Timer1.onTimer = [this] { Timer1Timer(); };
+    foregroundReturnTimer.onTimer = [this] { ForegroundReturnTimer(); };
+    sessionWatchTimer.onTimer = [this] { SessionWatchTimer(); };
     PopupMenu1.onClose = [this](ui::MenuItem* chosen) { RemoteMenuClosed(chosen); };
     wake_.timer().onTimer = [this] { WakeAttemptTimer(); };
     utils_.holdPowerCommand = [this] { return HoldPowerCommand(); };

@@ -8,6 +8,7 @@
 
 #include "actions/KeyCombination.h"
 #include "menu/MenuFile.h"
+#include "platform/CurrentDirectory.h"
 #include "platform/FilePlaces.h"
 #include "platform/WindowsConstants.h"
 #include "toolkit/ErrorReport.h"
@@ -125,7 +126,12 @@ void MenuEditorPage::Wire() {
         const MenuEntry* item = editor_.selected();
         if (!item) return;
         fileDialog.fileName = item->parameters == kNoParameters ? "" : item->parameters;
-        if (!fileDialog.execute(tree_.handle())) return;
+        bool chosen = false;
+        {
+            const KeptCurrentDirectory kept(platform_.files);
+            chosen = fileDialog.execute(tree_.handle());
+        }
+        if (!chosen) return;
         editor_.setParameters(fileDialog.fileName);
         ShowFields();
     };

@@ -1,5 +1,6 @@
 #include "app/PowerCountdown.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -9,6 +10,18 @@ std::string PowerCountdownText(int powerType, int secondsLeft) {
     constexpr std::array<const char*, 4> kWhat{"Выключение", "Спящий режим", "Выход из системы", "Гибернация"};
     const char* what = powerType >= 0 && powerType < static_cast<int>(kWhat.size()) ? kWhat[powerType] : kWhat[0];
     return std::string(what) + " через " + std::to_string(secondsLeft) + " с.";
+}
+
+CancellingKeys::Verdict CancellingKeys::key(unsigned virtualKey, bool down, bool injected, bool countdownShows) {
+    if (injected) return Verdict::Pass;
+    const auto held = std::find(held_.begin(), held_.end(), virtualKey);
+    if (held != held_.end()) {
+        if (!down) held_.erase(held);
+        return Verdict::Swallow;  // an auto-repeat or the release
+    }
+    if (!down || !countdownShows) return Verdict::Pass;
+    held_.push_back(virtualKey);
+    return Verdict::Cancel;
 }
 
 PowerCountdown::PowerCountdown() {

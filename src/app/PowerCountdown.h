@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/VolumeDisplay.h"
 #include "toolkit/Controls.h"
@@ -19,6 +20,23 @@ std::string PowerCountdownText(int powerType, int secondsLeft);
 inline constexpr char kPowerCountdownHint[] = "Любая кнопка пульта - отмена";
 // Shown in the last command panel when a countdown was cancelled.
 inline constexpr char kPowerCancelledText[] = "Команда питания отменена";
+
+// What the countdown's keyboard watch does with each key event. The key that cancels is
+// swallowed whole: its press, every auto-repeat while it is held and its release, which would
+// otherwise reach the player as a release without a press (or as repeats of a held key). Keys
+// that programs type, Kivra's own among them, pass; so does the release of a key that was
+// already down when the countdown began.
+class CancellingKeys {
+public:
+    enum class Verdict { Pass, Swallow, Cancel };  // Cancel: swallowed, and it cancels the countdown
+    Verdict key(unsigned virtualKey, bool down, bool injected, bool countdownShows);
+    // Keys swallowed and not yet released: the watch stays until they are, even after the
+    // countdown has gone.
+    bool holding() const { return !held_.empty(); }
+
+private:
+    std::vector<unsigned> held_;
+};
 
 class PowerCountdown {
 public:

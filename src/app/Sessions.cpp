@@ -9,6 +9,13 @@ void TForm1::SessionChanged(unsigned event) {
     sStatusBar1.setPanel(1, session_.reason());
 }
 
+void TForm1::SessionWatchTimer() {
+    const std::string before = session_.reason();
+    if (!session_.watchAgain(handle())) return;
+    sessionWatchTimer.setEnabled(false);
+    if (session_.reason() != before) sStatusBar1.setPanel(1, session_.reason());
+}
+
 bool TForm1::SessionLetsThrough(bool allowed) {
     if (!allowed) sStatusBar1.setPanel(1, session_.reason());
     return allowed;

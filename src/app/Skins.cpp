@@ -33,7 +33,8 @@ void TForm1::sComboBox1Change() {
         skins_.setName(sComboBox1.text());
         return;
     }
-    const std::optional<std::string> folder = skinFolderDialog.execute(handle());
+    std::optional<std::string> folder;
+    RunFileDialog([&] { return (folder = skinFolderDialog.execute(handle())).has_value(); });
     if (!folder) return;
     skins_.setDirectory(*folder);
     const SkinList list = skins_.listSkins();

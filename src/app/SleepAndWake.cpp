@@ -12,9 +12,7 @@ void TForm1::PowerBroadcast(std::uintptr_t event) {
         wake_.Suspending();
         // A countdown the sleep interrupts must not power the computer off right after the wake.
         powerCountdown_.cancel();
-        SaveMenuSilently();
-        SaveBindingsSilently();
-        SaveSettingsSilently();
+        SaveSilently();
     } else if (event == kPbtApmResumeAutomatic || event == kPbtApmResumeSuspend) {
         // The link is usually lost during the sleep, and with the retry option off it would
         // never come back: try now, then every few seconds while the network stack wakes up,

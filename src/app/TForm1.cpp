@@ -7,11 +7,17 @@
 #include <utility>
 
 #include "bindings/BindingFiles.h"
+#include "platform/CurrentDirectory.h"
 #include "platform/WindowsConstants.h"
 #include "toolkit/ErrorReport.h"
 
 namespace kivra {
 void TForm1::ReportError(const std::string& message) { ShowErrorReport(platform_, message); }
+
+bool TForm1::RunFileDialog(const std::function<bool()>& dialog) {
+    const KeptCurrentDirectory kept(platform_.files);
+    return dialog();
+}
 
 void TForm1::RunStartupStep(const std::function<void()>& step) {
     try {
@@ -43,12 +49,16 @@ void TForm1::OpenMenuFile() {
 // in the settings file must not leave the program without its tray icon or its row labels.
 void TForm1::FormCreate() {
     setTitle(kMainWindowTitle);
+    // Before the first start through the shell, the WinLIRC start below among them.
+    platform_.shell.enterCom();
     menuCommands_.setMainWindow(handle());
     utils_.setMainWindow(handle());
     reception_.minimumGap = 100;
     utils_.keyDelay = 100;
-    session_.start(handle());
-    if (!session_.linesAct()) sStatusBar1.setPanel(1, session_.reason());
+    // Early at log-on the session's notices may not be had yet: the timer asks again until
+    // they are, or a lock and a switch of user would go unnoticed.
+    if (!session_.start(handle())) sessionWatchTimer.setEnabled(true);
+    if (!session_.reason().empty()) sStatusBar1.setPanel(1, session_.reason());
     RunStartupStep([this] { LoadConfiguration(); });
     RunStartupStep([this] { menuPage_.OfferUnsaved(); });
     platform_.probe.mark("step-menu-and-skin");
@@ -119,24 +129,39 @@ bool TForm1::FormClose() {
 
 // Windows is ending the session and may end the process any moment after this returns: the
 // settings are kept as a close keeps them, but no message box may stop the session's end,
-// so a refused write goes unreported.
+// so a refused write is told in the status bar only.
 void TForm1::EndSession() {
     powerCountdown_.cancel();
-    SaveMenuSilently();
-    SaveBindingsSilently();
-    SaveSettingsSilently();
+    SaveSilently();
     sessionEnded_ = true;
     FormDestroy();
 }
 
-void TForm1::SaveSettingsSilently() {
+// What could not be kept is told in the status bar, for whoever comes back: after the sleep,
+// or when the session's end was called off.
+void TForm1::SaveSilently() {
+    SaveMenuSilently();
+    std::string failures;
+    for (const std::string& failure : {SaveBindingsSilently(), SaveSettingsSilently()}) {
+        if (failure.empty()) continue;
+        if (!failures.empty()) failures += ". ";
+        failures += failure;
+    }
+    if (!failures.empty()) sStatusBar1.setPanel(1, failures);
+}
+
+std::string TForm1::SaveSettingsSilently() {
     try {
         SaveConfiguration();
-    } catch (const KivraError&) {
+    } catch (const KivraError& error) {
+        return kSettingsNotSavedText + std::string(error.what());
     }
+    return {};
 }
 
 void TForm1::FormDestroy() {
+    sessionWatchTimer.setEnabled(false);
+    foregroundReturnTimer.setEnabled(false);
     platform_.tray.removeIcon(handle(), kTrayIconId);
     session_.stop(handle());
 }
@@ -178,13 +203,28 @@ bool TForm1::AskToSaveBindings() {
 }
 
 // At the end of a session or before a sleep nobody answers a box: unsaved bindings are kept,
-// as the settings are.
-void TForm1::SaveBindingsSilently() {
-    if (!BindingsUnsaved()) return;
+// as the settings are. Where their folder refuses them even after the retries, the per-user
+// folder gets a copy.
+std::string TForm1::SaveBindingsSilently() {
+    if (!BindingsUnsaved()) return {};
+    std::string failure;
     try {
         SaveBindings();
-    } catch (const KivraError&) {
+        return {};
+    } catch (const KivraError& error) {
+        failure = error.what();
     }
+    FilePlaces places(platform_.files);
+    const std::string userFolder = places.userFolder();
+    std::string line = kBindingsNotSavedText + failure;
+    if (!userFolder.empty() && userFolder != places.bindingsFolderToWrite() && platform_.files.makeFolder(userFolder)) {
+        try {
+            SaveBindingFilesIn(platform_.files, StringGrid1, userFolder);
+            line += kBindingsCopyText + userFolder;
+        } catch (const KivraError&) {
+        }
+    }
+    return line;
 }
 
 void TForm1::SaveMenuSilently() {
@@ -218,8 +258,27 @@ void TForm1::CommandParser(const std::string& command, const std::string& parame
     // A menu item that was to put a window in front and found none leaves this hidden window
     // there: the window that was in front before the menu gets the foreground back.
     const WindowHandle previous = std::exchange(menuReturnWindow_, 0);
-    if (ForegroundUseOf(command) == ForegroundUse::ShowsAWindow && previous != 0 && previous != handle() &&
-        platform_.windows.foreground() == handle())
+    if (previous == 0 || previous == handle()) return;
+    const ForegroundUse use = ForegroundUseOf(command);
+    if (use == ForegroundUse::ShowsAWindow && platform_.windows.foreground() == handle())
+        platform_.windows.setForeground(previous);
+    // A started program may show no window at all (a script, a player already running, a
+    // missing file whose error box has closed): nothing then takes the foreground from this
+    // hidden window, and every later key would come here. The program is given a moment to
+    // come forward first.
+    if (use == ForegroundUse::StartsAProgram) {
+        startReturnWindow_ = previous;
+        foregroundReturnTimer.setEnabled(true);  // re-arming restarts the wait
+    }
+}
+
+// This process still has the foreground, so it may hand it on. Any other window in front
+// (the started program's, one the user chose) keeps it.
+void TForm1::ForegroundReturnTimer() {
+    foregroundReturnTimer.setEnabled(false);
+    const WindowHandle previous = std::exchange(startReturnWindow_, 0);
+    const WindowHandle front = platform_.windows.foreground();
+    if (previous != 0 && (front == 0 || front == handle() || front == utils_.applicationWindow()))
         platform_.windows.setForeground(previous);
 }
 
@@ -244,7 +303,7 @@ void TForm1::MenuClick(ui::MenuItem& item) { remoteMenu_.MenuClick(item); }
 
 void TForm1::sButton4Click() {
     if (!MenuMayBeLeft()) return;
-    if (!sOpenDialog1.execute(handle())) return;
+    if (!RunFileDialog([this] { return sOpenDialog1.execute(handle()); })) return;
     FillTree(sOpenDialog1.fileName);
     ChangeMenuFont(sSpinEdit4.value());
 }
@@ -275,13 +334,20 @@ void TForm1::ShowRemoteMenu() {
         PopupMenu1.close();
         return;
     }
-    // The display was turned off by the program: wake it, or the menu opens unseen. Windows 8
-    // and later wake it only for the user's input; earlier ones for the display-on command.
+    // The display was turned off by the program: wake it, or the menu opens unseen. Earlier
+    // Windows wake it for the display-on command; Windows 8 and later for the documented
+    // request that the display be on, and for the user's input, which a move of no distance
+    // is not in every case. Once on, it is on: the next menus send nothing.
     if (utils_.monitorOff) {
         platform_.windows.sendMessage(utils_.applicationWindow(), kWmSysCommand, kScMonitorPower, kMonitorOn);
+        platform_.power.requireDisplay();
         platform_.windows.signalUserActivity();
+        utils_.monitorOff = false;
     }
     const Point at = platform_.windows.cursorPos();
+    // A new menu has its own window to return to; the last start's wait is over.
+    foregroundReturnTimer.setEnabled(false);
+    startReturnWindow_ = 0;
     // In the foreground, even while hidden in the tray, so a click elsewhere closes the menu.
     menuReturnWindow_ = platform_.windows.foreground();
     platform_.windows.setForeground(handle());

@@ -37,6 +37,11 @@ class TForm2;
 inline constexpr char kMainWindowTitle[] = "Kivra " KIVRA_VERSION_TEXT;
 inline constexpr char kQuitWithoutSavingQuestion[] = "Не удалось сохранить настройки. Выйти без сохранения?";
 inline constexpr char kSaveBindingsQuestion[] = "Сохранить изменения привязок?";
+// A save at a session's end or before a sleep that failed, for the status bar; the reason
+// follows, then where the copy of the bindings went.
+inline constexpr char kSettingsNotSavedText[] = "Настройки не сохранены: ";
+inline constexpr char kBindingsNotSavedText[] = "Привязки не сохранены: ";
+inline constexpr char kBindingsCopyText[] = "; копия в ";
 // Before the path, so that a long path cut at the label's end still shows it.
 inline constexpr char kMenuFileMissing[] = "Файл не найден: ";
 inline constexpr char kTrayTip[] = "Kivra v" KIVRA_VERSION_TEXT;
@@ -71,6 +76,7 @@ public:
 
     // --- Sessions of other users, and the lock (Sessions.cpp) --------------------------------
     void SessionChanged(unsigned event);  // WM_WTSSESSION_CHANGE
+    void SessionWatchTimer();             // another attempt to register for the notices
     const SessionGate& session() const { return session_; }
 
     // The about window, shown by "Помощь" and painted by the skin engine like this one; its
@@ -109,6 +115,7 @@ public:
     void MenuClick(ui::MenuItem& item);
     void ShowRemoteMenu();
     void RemoteMenuClosed(const ui::MenuItem* chosen);
+    void ForegroundReturnTimer();  // the started program showed no window: the player gets it back
 
     // --- Control handlers ------------------------------------------------------------------
     void sSpeedButton1Click();  // "Активен"
@@ -233,6 +240,14 @@ public:
     ui::OpenDialog sOpenDialog2;  // the WinLIRC program
     ui::FolderDialog skinFolderDialog;
     ui::Timer Timer1;
+    // Armed by a menu item that starts a program: when the program has shown no window of its
+    // own by then, the window that was in front before the menu gets the foreground back.
+    ui::Timer foregroundReturnTimer;
+    static constexpr unsigned kForegroundReturnMilliseconds = 1500;
+    // Armed while the session's notices could not be registered for (early at log-on): each
+    // tick tries again.
+    ui::Timer sessionWatchTimer;
+    static constexpr unsigned kSessionWatchRetryMilliseconds = 2000;
 
 private:
     void WireHandlers();
@@ -251,9 +266,14 @@ private:
     void RegisterRestart();  // with the tray state now
     void NoteTrayState(bool toTray);  // the in-tray flag and the tray menu's first item
     void ReportError(const std::string& message);
+    // Runs a file or folder dialog, then puts the current directory back where it was.
+    bool RunFileDialog(const std::function<bool()>& dialog);
     void SetLinkActive(bool active);  // a failure goes to ReportLinkFailure
     void ReportLinkFailure(const std::string& message);
-    void SaveSettingsSilently();  // a refused write goes unreported
+    // The menu edits, the bindings and the settings kept at a session's end or before a sleep, with no box:
+    // what fails is told in the status bar.
+    void SaveSilently();
+    std::string SaveSettingsSilently();  // the failure's status line, "" when saved
     bool HoldPowerCommand();      // true: a power command is not run now
     // Unsaved changes of the menu are saved or dropped as the user answers; false: stay. A
     // failed save is reported, and the edits stay.
@@ -263,7 +283,7 @@ private:
     bool SessionLetsThrough(bool allowed);
     void SaveBindings();          // the binding files, then the table counts as saved
     bool AskToSaveBindings();     // on closing with unsaved bindings; false keeps the window open
-    void SaveBindingsSilently();  // a refused write goes unreported
+    std::string SaveBindingsSilently();  // the failure's status line, "" when saved or unchanged
     void SaveMenuSilently();      // unsaved menu edits, written or kept for the next start
     void ShowMenuFile(const std::string& fileName);
 
@@ -290,6 +310,7 @@ private:
     bool sessionEnded_ = false;
     bool linkReportOpen_ = false;    // a report of the link's failure is on screen
     WindowHandle menuReturnWindow_ = 0;  // in the foreground before the remote menu took it
+    WindowHandle startReturnWindow_ = 0;  // the same, while foregroundReturnTimer runs
     ui::Form* aboutWindow_ = nullptr;
 
 public:

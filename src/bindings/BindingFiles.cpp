@@ -153,13 +153,16 @@ void LoadBindingFiles(Files& files, ui::Grid& grid) {
 std::string BindingFilesText(const ui::Grid& grid) { return ButtonsText(grid) + KeyTextsText(grid) + HoldsText(grid); }
 
 void SaveBindingFiles(Files& files, const ui::Grid& grid) {
+    SaveBindingFilesIn(files, grid, FilePlaces(files).bindingsFolderToWrite());
+}
+
+void SaveBindingFilesIn(Files& files, const ui::Grid& grid, const std::string& folder) {
     const std::string buttons = ButtonsText(grid);
     const std::string keyTexts = KeyTextsText(grid);
     const std::string holds = HoldsText(grid);
 
     // LIRCHT.LST is written only after LIRCAC.LST has been, the hold file last: a folder that
     // refuses it still has the two files an earlier version needs.
-    const std::string folder = FilePlaces(files).bindingsFolderToWrite();
     Write(files, folder + kButtonsFile, buttons);
     Write(files, folder + kKeyTextsFile, keyTexts);
     Write(files, folder + kHoldsFile, holds);

@@ -21,6 +21,8 @@ void LoadBindingFiles(Files& files, ui::Grid& grid);
 // LIRCHOLD.LST. Throws KivraError with "Cannot create file "%s". %s" or "Stream write error";
 // the files after the one that fails are not written.
 void SaveBindingFiles(Files& files, const ui::Grid& grid);
+// The same in the folder given (ending with a separator).
+void SaveBindingFilesIn(Files& files, const ui::Grid& grid, const std::string& folder);
 // What a save would write, both files' bytes one after the other: unlike the text of the last
 // load or save, it says the table holds changes not saved yet.
 std::string BindingFilesText(const ui::Grid& grid);

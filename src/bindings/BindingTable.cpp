@@ -65,10 +65,21 @@ BindingTable::BindingTable(ui::Grid& grid, KivraUtils& utils, RowSeams seams)
 void BindingTable::ProcessCommands(const std::string& buttonName) {
     if (buttonName.empty()) return;  // an unbound row's empty cell is no binding
     const int rows = std::min(grid_.rowCount(), kBindingRows);
+    bool powerOff = false;
     for (int row = 0; row < rows; ++row) {
         // Read afresh for every row: a nested dispatch (inside the remote menu) may have run.
-        if (grid_.cell(row, kButtonColumn) == buttonName) RunRow(row);
+        if (grid_.cell(row, kButtonColumn) == buttonName) RunOrHoldForLast(row, powerOff);
     }
+    if (powerOff) RunRow(kPowerOffRow);
+}
+
+// The power-off row runs after the line's other rows: its countdown watches the keyboard,
+// and keys typed by rows of the same line while it does would each wait for the watch.
+void BindingTable::RunOrHoldForLast(int row, bool& powerOff) {
+    if (row == kPowerOffRow)
+        powerOff = true;
+    else
+        RunRow(row);
 }
 
 void BindingTable::ProcessLine(const std::string& buttonName, const ButtonLine& line) {
@@ -77,13 +88,15 @@ void BindingTable::ProcessLine(const std::string& buttonName, const ButtonLine& 
     // lines) moves the schedule on to its own press.
     const bool repeatDue = repeatSchedule_.runsOn(line, repeatTiming);
     bool marked = false;
+    bool powerOff = false;
     const int rows = std::min(grid_.rowCount(), kBindingRows);
     for (int row = 0; row < rows; ++row) {
         if (grid_.cell(row, kButtonColumn) != buttonName || !HoldRuns(holdOf(row), line, repeatDue)) continue;
         if (!marked) utils_.platform().probe.mark("dispatch");
         marked = true;
-        RunRow(row);
+        RunOrHoldForLast(row, powerOff);
     }
+    if (powerOff) RunRow(kPowerOffRow);
 }
 
 void BindingTable::AssignButton(const std::string& buttonName) {
@@ -138,7 +151,7 @@ void BindingTable::RunRow(int row) {
         case 10: utils_.ToggleCdTray(tableWindow()); break;
         case 12: utils_.StartScreenSaver(); break;
         case 13: utils_.TurnMonitorOff(); break;
-        case 14:
+        case kPowerOffRow:
             // The settings are saved first, right before the power-off; when that fails the
             // error is reported and the computer stays on.
             utils_.RunPowerCommand(kPowerOff, seams_.saveConfiguration);

@@ -16,6 +16,7 @@ constexpr int kBindingRows = 45;
 constexpr int kBindingColumns = 3;
 constexpr int kFirstUserKeyRow = 25;
 constexpr int kHoldColumn = 2;
+constexpr int kPowerOffRow = 14;
 
 bool IsCategoryRow(int row);
 bool IsUserKeyRow(int row);
@@ -64,6 +65,8 @@ public:
 
 private:
     void RunRow(int row);
+    // Runs the row, or notes the power-off row in powerOff to run after the line's others.
+    void RunOrHoldForLast(int row, bool& powerOff);
     ui::Grid& grid_;
     KivraUtils& utils_;
     RowSeams seams_;

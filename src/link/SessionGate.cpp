@@ -2,15 +2,24 @@
 
 namespace kivra {
 
-void SessionGate::start(WindowHandle window) {
-    session_.watch(window);
+bool SessionGate::start(WindowHandle window) {
+    const bool watching = session_.watch(window);
     ownsConsole_ = session_.ownsConsole();
+    locked_ = session_.locked();
+    return watching;
+}
+
+bool SessionGate::watchAgain(WindowHandle window) {
+    if (!session_.watch(window)) return false;
+    ownsConsole_ = session_.ownsConsole();
+    locked_ = session_.locked();
+    return true;
 }
 
 void SessionGate::stop(WindowHandle window) { session_.unwatch(window); }
 
-// Any change may have moved the console: it is asked again each time. The lock is known only
-// from the notices (a session starts unlocked: the user has just signed in to start Kivra).
+// Any change may have moved the console: it is asked again each time. The lock follows the
+// notices.
 bool SessionGate::changed(unsigned event) {
     const bool ownedBefore = ownsConsole_;
     const bool lockedBefore = locked_;

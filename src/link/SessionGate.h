@@ -30,8 +30,13 @@ inline constexpr char kSessionLockedText[] = "Сеанс заблокирова�
 class SessionGate {
 public:
     explicit SessionGate(ConsoleSession& session) : session_(session) {}
-    // Asks whose the console is and watches the session's changes through the window.
-    void start(WindowHandle window);
+    // Asks whose the console is and whether the session is locked (a restart after an update
+    // may come while it is), and watches the session's changes through the window. false when
+    // the watch is refused for now (early at log-on): watchAgain, until it is accepted.
+    bool start(WindowHandle window);
+    // Another attempt; once accepted, the console and the lock are asked again, since their
+    // notices were missed meanwhile. true when the session is watched now.
+    bool watchAgain(WindowHandle window);
     void stop(WindowHandle window);
     // A WM_WTSSESSION_CHANGE event; true when what the gate lets through has changed.
     bool changed(unsigned event);

@@ -66,7 +66,7 @@ public:
     // right only the process in front may pass on.
     virtual void allowSetForeground(std::uint32_t processId) = 0;
     // An input Windows counts as the user's activity, which wakes a display that is off and
-    // moves nothing: a mouse move of 0 pixels (SendInput).
+    // leaves the pointer where it was: a mouse move of one pixel and one back (SendInput).
     virtual void signalUserActivity() = 0;
     // GetForegroundWindow: 0 when no window is in the foreground.
     virtual WindowHandle foreground() = 0;
@@ -82,13 +82,26 @@ public:
     virtual std::vector<std::string> windowTitles() = 0;
 };
 
-// ShellExecute and the special folders.
+// What became of a start through the shell.
+struct ShellStart {
+    enum class Outcome { Started, NotFound, ElevationRequired, Failed };
+    Outcome outcome = Outcome::Started;
+    // The process started; 0 when the shell names none (a folder or a document handed to a
+    // program already running).
+    std::uint32_t processId = 0;
+    bool started() const { return outcome == Outcome::Started; }
+};
+
+// ShellExecuteEx and the special folders.
 class Shell {
 public:
     virtual ~Shell() = default;
+    // CoInitializeEx for this thread: the shell carries verbs out through extensions, which are
+    // COM objects, and wants COM entered before the first execute.
+    virtual void enterCom() = 0;
     // verb: std::nullopt passes NULL (the default verb); "" passes an empty text.
-    virtual void execute(WindowHandle owner, const std::optional<std::string>& verb, const std::string& file,
-                         const std::string& parameters, const std::string& directory, int showCommand) = 0;
+    virtual ShellStart execute(WindowHandle owner, const std::optional<std::string>& verb, const std::string& file,
+                               const std::string& parameters, const std::string& directory, int showCommand) = 0;
     // SHGetMalloc, SHGetSpecialFolderLocation, SHGetPathFromIDList: "" when there is no path.
     virtual std::string specialFolderPath(WindowHandle owner, int csidl) = 0;
 };
@@ -122,6 +135,9 @@ public:
     // starts it again afterwards with these arguments (not after a crash, a hang or a reboot,
     // where the Run value starts it). A later call replaces the arguments.
     virtual void registerRestart(const std::string& arguments) = 0;
+    // SetThreadExecutionState(ES_DISPLAY_REQUIRED): turns the display on and restarts its idle
+    // time-out, once (the state is not kept).
+    virtual void requireDisplay() = 0;
 };
 
 enum class RegistryRoot { LocalMachine, CurrentUser };
@@ -181,9 +197,16 @@ public:
         bool failed = false;
         bool createFailed = false;  // false: the file was created but writing it failed
         std::string reason;         // the system's text for the reason
+        // A sharing violation or a refused access: an antivirus, the search indexer or a sync
+        // client may hold the file for a moment.
+        bool busy = false;
     };
-    // Replaces the file atomically: written beside it, then renamed over it.
-    virtual WriteError writeAtomically(const std::string& path, const std::string& bytes) = 0;
+    // Replaces the file atomically: written beside it, then renamed over it. A file held by
+    // another program for a moment is tried again for about a second before the failure is
+    // reported.
+    WriteError writeAtomically(const std::string& path, const std::string& bytes);
+    static constexpr std::uint32_t kBusyRetryMilliseconds = 100;
+    static constexpr int kBusyRetries = 10;
     // Deletes the file; false when it is still there.
     virtual bool remove(const std::string& path) = 0;
     // Full path of the running executable, and its directory with a trailing separator.
@@ -206,6 +229,16 @@ public:
     // The time of the file's last change, in the system's units (only compared); std::nullopt
     // when the file does not exist.
     virtual std::optional<std::uint64_t> modifiedTime(const std::string& path) = 0;
+    // The process's current directory, where a program started by a bare name is looked for
+    // first (GetCurrentDirectory, SetCurrentDirectory).
+    virtual std::string currentDirectory() = 0;
+    virtual void setCurrentDirectory(const std::string& folder) = 0;
+
+protected:
+    // One attempt of writeAtomically.
+    virtual WriteError replaceFile(const std::string& path, const std::string& bytes) = 0;
+    // The pause between two attempts on a busy file (Sleep).
+    virtual void waitBeforeRetry(std::uint32_t milliseconds) = 0;
 };
 
 // Notifications of a TCP socket, delivered on the user-interface thread as window messages.
@@ -263,9 +296,13 @@ class ConsoleSession {
 public:
     virtual ~ConsoleSession() = default;
     // WTSRegisterSessionNotification for this session: the window then gets
-    // WM_WTSSESSION_CHANGE. unwatch ends it (before the window goes).
-    virtual void watch(WindowHandle window) = 0;
+    // WM_WTSSESSION_CHANGE. false when it is refused, as it is early at log-on, before the
+    // service that sends the notices runs. unwatch ends it (before the window goes).
+    virtual bool watch(WindowHandle window) = 0;
     virtual void unwatch(WindowHandle window) = 0;
+    // Whether this session is locked now (WTSQuerySessionInformation); false when that cannot
+    // be told.
+    virtual bool locked() = 0;
     // ProcessIdToSessionId of this process == WTSGetActiveConsoleSessionId; true when this
     // process's session cannot be told.
     virtual bool ownsConsole() = 0;

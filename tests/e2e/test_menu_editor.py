@@ -5,7 +5,6 @@ restart. And a menu file as Notepad on Windows 11 saves it (UTF-8 without a mark
 captions and a Cyrillic window title) works from the remote."""
 
 import os
-import subprocess
 
 import kivra_e2e
 from kivra_e2e import KivraTestCase, MAIN_TITLE, wait_until
@@ -119,13 +118,8 @@ class MenuEditorTest(KivraTestCase):
         self.warm_up()
         self.choose("DOWN", "OK")
         wait_until(lambda: os.path.exists(marker), 30, interval=0.2, message="OPEN to run mark.bat")
-        # OPEN lets the program it started take the foreground. Once the batch file's process
-        # has ended (Wine activates another window when an active one goes), the key sink is put
-        # in front again, as the player would be, so no late change of the foreground takes the
-        # next menu's keys.
-        wait_until(lambda: subprocess.run(["pgrep", "-f", "mark.bat"], stdout=subprocess.DEVNULL).returncode != 0,
-                   15, interval=0.2, message="the batch file's process to end")
-        self.focus_key_sink()
+        # The batch file shows no window: a moment after the start Kivra hands the foreground
+        # back to the window that was in front before the menu, and the next menu's keys reach it.
         self.choose("DOWN", "DOWN", "OK")
         self.assertIn((F5, "down"), [e.short for e in self.settled_keys()])
         self.assertTrue(self.player_open())

@@ -22,7 +22,7 @@ import release_zip  # noqa: E402
 
 VERSION = kivra_e2e.VERSION
 ABOUT_TITLE = "О программе Kivra " + VERSION
-GUIDE = "Прочти меня.txt"
+GUIDE = "ReadMe.txt"
 OUT_DIR = os.path.join(BUILD_DIR, "e2e-release")
 archive_path = None
 
@@ -110,6 +110,13 @@ class ArchiveTest(unittest.TestCase):
             self.assertIsNone(archive.testzip())
             for entry in entries:
                 self.assertEqual(entry.flag_bits & 0x800, 0x800, entry.filename)  # the name is UTF-8
+                # Windows 7's zip folder ignores that flag and reads the name's bytes in the OEM
+                # code page, 866 on a Russian system (437 on an English one): only ASCII reads
+                # the same there as in every other reader.
+                raw = entry.filename.encode("utf-8")
+                self.assertTrue(raw.isascii(), entry.filename)
+                for oem in ("cp866", "cp437"):
+                    self.assertEqual(raw.decode(oem), entry.filename, (entry.filename, oem))
             for name in ("Kivra.mnu", "Cinema.skin", GUIDE):
                 with open(os.path.join(SOURCE_DIR, "release", name), "rb") as sample:
                     self.assertEqual(archive.read(FOLDER + name), sample.read(), name)

@@ -3,7 +3,8 @@ bound to Down, Right, Enter and Esc move through it, and a chosen item runs its 
 holds the remote back: presses that come in one read with the menu's button reach the open menu
 at once, and a command aimed at a program that has stopped answering does not stop Kivra. The
 window in front before the menu opened is in front again when it closes, so a chosen item's keys
-reach it rather than Kivra's hidden window."""
+reach it rather than Kivra's hidden window, also after an item started a program that shows no
+window of its own."""
 
 import os
 import shutil
@@ -137,6 +138,29 @@ class RemoteMenuTest(KivraTestCase):
         self.press("DOWN")
         self.assertEqual(self.typed(), [(DOWN, "down"), (DOWN, "up")])
         self.assert_key_sink_in_front()
+
+    def test_after_starting_a_program_that_shows_no_window_the_next_press_is_typed_into_the_player(self):
+        # A program that starts, shows no window and ends, as a script or a tool without a window
+        # does: nothing takes the foreground from Kivra's hidden window, which had it for the
+        # menu. A moment later the window in front before the menu has it back.
+        silent = os.path.join(self.dir, "silent.exe")
+        shutil.copy(os.path.join(self.wine.tools, "PlantedExe.exe"), silent)
+        self.start(menu_file(("Sub", {"Subs": 1}),
+                             ("Sub1", {"Caption": "Silent", "Command": "OPEN",
+                                       "Parameters": self.wine.windows_path(silent)})))
+        self.open_menu()
+        self.press("DOWN")
+        self.press("OK")
+        self.wait_for_popup(open_=False)
+        wait_until(lambda: os.path.exists(silent + ".started"), 30, interval=0.2, message="the program to run")
+        started = time.monotonic()
+        wait_until(lambda: self.win_control("get-foreground")[1].strip() == "KeySink", 10, interval=0.1,
+                   message="the key sink in front again")
+        self.assertGreater(time.monotonic() - started + 0.2, 1.0,
+                           "the program was given its moment to come forward first")
+        seen = self.count((DOWN, "down"))
+        self.server.press("DOWN", self.next_remote())
+        self.assertTrue(self.key_within((DOWN, "down"), 2.0, seen), "the next press did not reach the player")
 
     def test_closing_the_window_of_a_program_that_has_stopped_answering_leaves_kivra_free(self):
         title = "KivraTestHungWindow"

@@ -292,6 +292,43 @@ TEST_F(SaveTest, HoldFileIsWrittenLastAndReadBack) {
     EXPECT_EQ(loaded.cell(8, kHoldColumn), "Повторять");
 }
 
+// An antivirus, the search indexer or a sync client may hold a file for a moment after it
+// was written: its replace fails with a sharing violation. It is tried again every 100 ms
+// (the clock moves as the wait would) for about a second before the failure is reported;
+// another failure is reported at once.
+TEST_F(SaveTest, AFileHeldForAMomentIsTriedAgainForAboutASecond) {
+    const std::string buttons = "C:\\Kivra\\LIRCAC.LST";
+    struct Case {
+        int busyAttempts;
+        bool saved;
+        std::size_t waits;
+    };
+    const Case cases[] = {{0, true, 0}, {1, true, 1}, {4, true, 4}, {10, true, 10}, {11, false, 10}, {1000, false, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.busyAttempts);
+        fake.log.clear();
+        fake.files.contents.clear();
+        fake.files.busyAttempts[buttons] = c.busyAttempts;
+        const std::uint32_t before = fake.clock.now;
+        bool saved = true;
+        try {
+            SaveBindingFiles(fake.files, grid);
+        } catch (const KivraError& error) {
+            saved = false;
+            EXPECT_EQ(std::string(error.what()).rfind("Cannot create file \"" + buttons + "\". ", 0), 0u);
+        }
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(fake.calls("Sleep"), std::vector<std::string>(c.waits, "Sleep(100)"));
+        EXPECT_EQ(fake.clock.now - before, 100 * c.waits);
+        EXPECT_EQ(fake.files.contents.count(buttons), c.saved ? 1u : 0u);
+    }
+    fake.log.clear();
+    fake.files.busyAttempts.clear();
+    fake.files.writeFailures[buttons] = {true, true, "Disk full"};
+    EXPECT_THROW(SaveBindingFiles(fake.files, grid), KivraError);
+    EXPECT_TRUE(fake.calls("Sleep").empty());
+}
+
 TEST_F(SaveTest, FailuresAndTheirMessages) {
     struct Case {
         const char* name;

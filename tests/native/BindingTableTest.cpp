@@ -151,12 +151,44 @@ TEST_F(BindingTableTest, WithoutAVolumeMixerRowSevenSaysSoAndStartsNothing) {
     EXPECT_TRUE(fake.calls("ShellExecute").empty());
 }
 
-TEST_F(BindingTableTest, PowerOffRowSavesFirstAndAFailedSaveStopsTheDispatch) {
+// The power-off row runs after the line's other rows, whatever their place in the table.
+TEST_F(BindingTableTest, PowerOffRowSavesFirstAndAFailedSaveKeepsTheComputerOn) {
     Bind(14, "POWER");
     Bind(21, "POWER");
     saveFails = true;
     EXPECT_THROW(table.ProcessCommands("POWER"), std::runtime_error);
-    EXPECT_EQ(fake.log, Log{"SaveConfiguration"});  // neither power-off nor row 21
+    EXPECT_EQ(fake.log, (Log{Down(13), Up(13), kWait, "SaveConfiguration"}));  // and no power-off
+}
+
+// The countdown watches the keyboard once it starts: every key typed while it does would wait
+// for the watch on this very thread. Keys of rows that share the power button's line are typed
+// first, whether the line comes through the press rules or straight from the menu's loop, and
+// the countdown then starts once.
+TEST_F(BindingTableTest, ThePowerOffCountdownStartsAfterTheLineHasTypedItsKeys) {
+    utils.confirmPowerCommand = [this](int powerType, std::function<void()>) {
+        fake.log.push_back("countdown(" + std::to_string(powerType) + ")");
+    };
+    struct Case {
+        std::vector<int> rows;
+        Log expected;
+    };
+    const Case cases[] = {
+        {{14, 21}, {Down(13), Up(13), kWait, "countdown(0)"}},
+        {{14, 16, 23, 30}, {Down(93), Up(93), kWait, Down(27), Up(27), kWait, "countdown(0)"}},
+        {{14}, {"countdown(0)"}},
+        {{21}, {Down(13), Up(13), kWait}},
+    };
+    const ButtonLine press{/*newPress=*/true, /*gapPassed=*/true, 1000};
+    for (const Case& c : cases) {
+        for (int row = 1; row < kBindingRows; ++row) Bind(row, "");
+        for (int row : c.rows) Bind(row, "POWER");
+        fake.log.clear();
+        table.ProcessCommands("POWER");
+        EXPECT_EQ(fake.log, c.expected) << "ProcessCommands, rows " << c.rows.size();
+        fake.log.clear();
+        table.ProcessLine("POWER", press);
+        EXPECT_EQ(fake.log, c.expected) << "ProcessLine, rows " << c.rows.size();
+    }
 }
 
 TEST_F(BindingTableTest, NestedDispatchRunsToItsEndBeforeTheNextRow) {

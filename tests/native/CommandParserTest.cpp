@@ -26,7 +26,8 @@ struct Fixture {
     MenuCommands commands{utils, kMainWindow};
 };
 
-// AllowSetForegroundWindow(ASFW_ANY): a program an item starts may come in front.
+// AllowSetForegroundWindow(ASFW_ANY): a program an item starts may come in front, where the
+// shell names no process.
 const std::string kLetAnyForward = "AllowSetForegroundWindow(4294967295)";
 
 struct Case {
@@ -42,7 +43,7 @@ void ExpectCalls(const Case& c) {
 
 TEST(CommandParser, EveryWordMakesItsPlatformCalls) {
     const Case cases[] = {
-        {"OPEN", "C:\\My Files\\a.txt", {kLetAnyForward, "ShellExecute(9,NULL,C:\\My Files\\a.txt,,,1)"}},
+        {"OPEN", "C:\\My Files\\a.txt", {"ShellExecute(9,NULL,C:\\My Files\\a.txt,,,1)", kLetAnyForward}},
         {"WINDOWCLOSE", "Notepad", {"FindWindowTitle(Notepad)", "PostMessage(42,16,0,0)"}},
         {"WINDOWMINIMIZE", "Notepad", {"FindWindowTitle(Notepad)", "ShowWindowAsync(42,6)"}},
         {"WINDOWRESTORE", "Notepad", {"FindWindowTitle(Notepad)", "ShowWindowAsync(42,9)", "SetForegroundWindow(42)"}},
@@ -52,9 +53,9 @@ TEST(CommandParser, EveryWordMakesItsPlatformCalls) {
         {"MUTE", "no parameters", {"SetVolume(0,0)"}},
         {"SCREENSAVER", "", {"SendMessage(9,274,61760,0)"}},
         {"MONITORPOWER", "", {"SendMessage(9,274,61808,1)"}},
-        {"MYDOCS", "", {kLetAnyForward, "SpecialFolderPath(3,5)", "ShellExecute(3,\"open\",C:\\Docs,,,5)"}},
-        {"MYCOMP", "", {kLetAnyForward, "SpecialFolderPath(3,0)", "ShellExecute(3,\"open\",C:\\Desktop,,,5)"}},
-        {"EXPLORER", "", {kLetAnyForward, "ShellExecute(3,\"\",C:\\Windows\\explorer.exe,,,5)"}},
+        {"MYDOCS", "", {"SpecialFolderPath(3,5)", "ShellExecute(3,\"open\",C:\\Docs,,,5)", kLetAnyForward}},
+        {"MYCOMP", "", {"SpecialFolderPath(3,0)", "ShellExecute(3,\"open\",C:\\Desktop,,,5)", kLetAnyForward}},
+        {"EXPLORER", "", {"ShellExecute(3,\"\",C:\\Windows\\explorer.exe,,,5)", kLetAnyForward}},
         {"CDDOOR", "", {"mciSendString(Set cdaudio door open wait,3)"}},
         {"SENDKEY", "no parameters", {}},
         {"no command", "no parameters", {}},
@@ -63,8 +64,87 @@ TEST(CommandParser, EveryWordMakesItsPlatformCalls) {
     for (const Case& c : cases) ExpectCalls(c);
 }
 
+// The right to come forward goes to the process the shell started, after the start; a start
+// that failed passes it to nobody.
+TEST(CommandParser, OnlyTheStartedProcessMayComeForward) {
+    struct Row {
+        std::string command, parameters;
+        std::uint32_t processId;
+        ShellStart::Outcome outcome;
+        std::string allowed;  // "" : none
+    };
+    const Row rows[] = {
+        {"OPEN", "C:\\a.bat", 4321, ShellStart::Outcome::Started, "AllowSetForegroundWindow(4321)"},
+        {"OPEN", "C:\\a.bat", 0, ShellStart::Outcome::Started, kLetAnyForward},
+        {"OPEN", "C:\\a.bat", 4321, ShellStart::Outcome::NotFound, ""},
+        {"OPEN", "C:\\a.bat", 4321, ShellStart::Outcome::Failed, ""},
+        {"EXPLORER", "", 4321, ShellStart::Outcome::Started, "AllowSetForegroundWindow(4321)"},
+        {"MYDOCS", "", 0, ShellStart::Outcome::Started, kLetAnyForward},
+    };
+    for (const Row& row : rows) {
+        Fixture f;
+        f.fake.shell.processId = row.processId;
+        for (const char* file : {"C:\\a.bat", "C:\\Windows\\explorer.exe", "C:\\Docs"})
+            f.fake.shell.outcomes[file] = row.outcome;
+        f.commands.CommandParser(row.command, row.parameters);
+        const std::vector<std::string> allowed = f.fake.calls("AllowSetForegroundWindow");
+        EXPECT_EQ(allowed, row.allowed.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.allowed})
+            << row.command << " " << row.processId;
+        if (!allowed.empty())
+            EXPECT_EQ(f.fake.log.back(), row.allowed) << "after the start: " << row.command;
+    }
+}
+
+// A 32-bit Kivra on 64-bit Windows finds the system's programs through Sysnative; an elevated
+// start goes to a 64-bit service that cannot read that name, and fails as needing elevation or
+// as not found. The same program by its System32 path then starts; other failures, and
+// programs outside the system folder, are not tried again.
+TEST(CommandParser, ASystemProgramTheShellCannotStartThroughSysnativeStartsFromSystem32) {
+    const std::string sysnative = "C:\\Windows\\Sysnative\\";
+    struct Row {
+        std::string parameters;
+        ShellStart::Outcome first;
+        CallLog starts;
+    };
+    const std::string taskmgr = "ShellExecute(9,NULL," + sysnative + "taskmgr.exe,,,1)";
+    const std::string taskmgr32 = "ShellExecute(9,NULL,C:\\Windows\\System32\\taskmgr.exe,,,1)";
+    const Row rows[] = {
+        {"taskmgr", ShellStart::Outcome::ElevationRequired, {taskmgr, taskmgr32}},
+        {"taskmgr.exe", ShellStart::Outcome::NotFound, {taskmgr, taskmgr32}},
+        {"taskmgr", ShellStart::Outcome::Started, {taskmgr}},
+        {"taskmgr", ShellStart::Outcome::Failed, {taskmgr}},  // cancelled by the user, say
+        {"C:\\Tools\\taskmgr.exe", ShellStart::Outcome::NotFound, {"ShellExecute(9,NULL,C:\\Tools\\taskmgr.exe,,,1)"}},
+    };
+    for (const Row& row : rows) {
+        Fixture f;
+        f.fake.files.systemFolder = sysnative;
+        f.fake.files.contents[sysnative + "taskmgr.exe"] = "MZ";
+        f.fake.shell.outcomes[sysnative + "taskmgr.exe"] = row.first;
+        f.fake.shell.outcomes["C:\\Tools\\taskmgr.exe"] = row.first;
+        f.commands.CommandParser("OPEN", row.parameters);
+        EXPECT_EQ(f.fake.calls("ShellExecute"), row.starts) << row.parameters << " " << static_cast<int>(row.first);
+    }
+
+    // Row 7's mixer goes the same way; on 32-bit Windows the system folder is System32 itself,
+    // and there is nothing else to try.
+    Fixture f;
+    f.fake.files.systemFolder = sysnative;
+    f.fake.files.contents[sysnative + "SndVol.exe"] = "MZ";
+    f.fake.shell.outcomes[sysnative + "SndVol.exe"] = ShellStart::Outcome::NotFound;
+    f.utils.OpenVolumeMixer();
+    EXPECT_EQ(f.fake.calls("ShellExecute"),
+              (CallLog{"ShellExecute(0,\"\"," + sysnative + "SndVol.exe,,,1)",
+                       "ShellExecute(0,\"\",C:\\Windows\\System32\\SndVol.exe,,,1)"}));
+    Fixture plain;
+    plain.fake.files.systemFolder = "C:\\Windows\\system32\\";
+    plain.fake.files.contents["C:\\Windows\\system32\\taskmgr.exe"] = "MZ";
+    plain.fake.shell.outcomes["C:\\Windows\\system32\\taskmgr.exe"] = ShellStart::Outcome::NotFound;
+    plain.commands.CommandParser("OPEN", "taskmgr");
+    EXPECT_EQ(plain.fake.calls("ShellExecute").size(), 1u);
+}
+
 TEST(CommandParser, WordsIgnoreAsciiCaseButNothingElse) {
-    const CallLog opened{kLetAnyForward, "ShellExecute(9,NULL,explorer.exe,,,1)"};
+    const CallLog opened{"ShellExecute(9,NULL,explorer.exe,,,1)", kLetAnyForward};
     const Case cases[] = {
         {"open", "explorer.exe", opened},  {"Open", "explorer.exe", opened}, {"oPeN", "explorer.exe", opened},
         {" OPEN", "explorer.exe", {}},     {"OPEN ", "explorer.exe", {}},    {"OPEN\t", "explorer.exe", {}},

@@ -179,6 +179,61 @@ TEST_F(MainWindowTest, WinLircIsNotLaunchedWithoutAPathOrTheOption) {
     }
 }
 
+// The shell wants COM entered before its first start: WinLIRC, started by FormCreate, is the
+// first.
+TEST_F(MainWindowTest, ComIsEnteredBeforeWinLircIsStarted) {
+    SetSettings("[Common]\nStartWinLIRC=1\nWinLIRCPath=C:\\WinLIRC\\winlirc.exe\n");
+    StartUp();
+    const int com = IndexOf("CoInitializeEx");
+    const int started = IndexOf("ShellExecute(0,\"\",C:\\WinLIRC\\winlirc.exe");
+    ASSERT_GE(started, 0);
+    ASSERT_GE(com, 0);
+    EXPECT_LT(com, started);
+    EXPECT_EQ(Calls("CoInitializeEx").size(), 1u);
+}
+
+// The open dialog leaves the current directory in the folder the user browsed, whatever its
+// flags say, and the shell looks there first for a program started by a bare name (an OPEN
+// of "notepad.exe" whose system copy it could not find; WinLIRC given by a bare name). Every
+// file and folder dialog puts it back, chosen or cancelled.
+TEST_F(MainWindowTest, EveryFileDialogPutsTheCurrentDirectoryBack) {
+    fake.profile.setText("Kivra.mnu", "[Sub]\nSubs=1\n[Sub1]\nCaption=Open\nCommand=OPEN\nParameters=a.txt\n");
+    TForm1& f = StartUp();
+    const std::string browsed = "D:\\Downloads";
+    for (ui::OpenDialog* dialog : f.openDialogs)
+        dialog->runModal = [&](ui::OpenDialog&, WindowHandle) -> std::optional<std::string> {
+            fake.files.currentFolder = browsed;
+            return std::nullopt;
+        };
+    for (ui::FolderDialog* dialog : f.folderDialogs)
+        dialog->runModal = [&](WindowHandle) -> std::optional<std::string> {
+            fake.files.currentFolder = browsed;
+            return std::nullopt;
+        };
+    struct Case {
+        const char* dialog;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"menu file (\"Загрузить из файла\")", [&] { f.sButton4Click(); }},
+        {"WinLIRC program (\">>\")", [&] { f.sButton3Click(); }},
+        {"skin folder", [&] { f.sComboBox1.userSelected(0); }},
+        {"the menu item's file", [&] {
+             f.sPageControl1.userSelected(1);
+             f.sTreeView1.userSelected(ui::TreePath{0});
+             f.menuPage().browseButton.click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        fake.files.currentFolder = "C:\\Kivra";
+        fake.log.clear();
+        c.open();
+        EXPECT_EQ(Calls("SetCurrentDirectory"), (std::vector<std::string>{"SetCurrentDirectory(C:\\Kivra)"}));
+        EXPECT_EQ(fake.files.currentFolder, "C:\\Kivra");
+    }
+}
+
 TEST_F(MainWindowTest, PortTextDecidesThePortOrIsReported) {
     struct Case {
         const char* text;
@@ -476,10 +531,18 @@ TEST_F(MainWindowTest, RemoteMenuWakesTheDisplayThenPopsUpAtTheCursor) {
     f.utils().monitorOff = true;
     fake.log.clear();
     f.ShowRemoteMenu();
-    // SC_MONITORPOWER -1 turns the display on; the input of nothing wakes it on Windows 8 and
-    // later, which ignore the command alone.
-    EXPECT_EQ(fake.log, (std::vector<std::string>{"SendMessage(8192,274,61808,-1)", "SendInput(MOUSEEVENTF_MOVE,0,0)",
+    // SC_MONITORPOWER -1 turns the display on for earlier Windows; Windows 8 and later ignore
+    // the command alone and want the display required, or input: a move there and back, since
+    // a move of no distance does not count everywhere.
+    EXPECT_EQ(fake.log, (std::vector<std::string>{"SendMessage(8192,274,61808,-1)",
+                                                  "SetThreadExecutionState(ES_DISPLAY_REQUIRED)",
+                                                  "SendInput(MOUSEEVENTF_MOVE,1,0;MOUSEEVENTF_MOVE,-1,0)",
                                                   "SetForegroundWindow(4096)", "Popup(PopupMenu1,100,200)"}));
+    // The display is on now: the next menu does not wake it again.
+    EXPECT_FALSE(f.utils().monitorOff);
+    fake.log.clear();
+    f.ShowRemoteMenu();
+    EXPECT_EQ(fake.log, (std::vector<std::string>{"SetForegroundWindow(4096)", "Popup(PopupMenu1,100,200)"}));
 }
 
 // The remote menu takes the foreground to run. The player in front before it gets it back as
@@ -511,10 +574,10 @@ TEST_F(MainWindowTest, RemoteMenuItemsRunInTheForegroundOrderOfTheirKind) {
     };
     const Case cases[] = {
         {0, {toMenu, toPlayer, "keybd_event", "keybd_event"}},
-        {1, {toMenu, letAnyForward, "ShellExecute(8192,NULL,notepad.exe,,,1)"}},
+        {1, {toMenu, "ShellExecute(8192,NULL,notepad.exe,,,1)", letAnyForward}},
         {2, {toMenu, "ShowWindowAsync(42,5)", "SetForegroundWindow(42)"}},
         {3, {toMenu, "ShowWindowAsync(42,9)", "SetForegroundWindow(42)"}},
-        {4, {toMenu, letAnyForward, "ShellExecute(4096,\"open\",C:\\Docs,,,5)"}},
+        {4, {toMenu, "ShellExecute(4096,\"open\",C:\\Docs,,,5)", letAnyForward}},
         {5, {toMenu, toPlayer, "SetVolume"}},
         {6, {toMenu, toPlayer}},  // no window to put in front: the player has it back
         {-1, {toMenu, toPlayer}},
@@ -548,6 +611,67 @@ TEST_F(MainWindowTest, RemoteMenuItemsRunInTheForegroundOrderOfTheirKind) {
     fake.log.clear();
     f.ShowRemoteMenu();
     EXPECT_EQ(Calls("SetForegroundWindow"), (std::vector<std::string>{"SetForegroundWindow(4096)"}));
+}
+
+// A program an item starts may show no window (a script, a player already running, a missing
+// file whose error box has closed): nothing then takes the foreground from the main window,
+// hidden as it is, and every later key would reach it instead of the player. About 1.5 s
+// after the start the player gets it back, unless another window took it meanwhile. The right
+// to come forward goes to the process the shell started, or to any where it names none.
+TEST_F(MainWindowTest, AStartedProgramThatShowsNoWindowHandsTheForegroundBackToThePlayer) {
+    constexpr WindowHandle kPlayer = 777;
+    constexpr WindowHandle kStarted = 555;
+    fake.profile.setText("Kivra.mnu", "[Sub]\nSubs=2\n[Sub1]\nCommand=OPEN\nParameters=C:\\mark.bat\n"
+                                      "[Sub2]\nCommand=MYDOCS\n");
+    fake.shell.folders[5] = "C:\\Docs";
+    TForm1& f = StartUp();
+    struct Case {
+        const char* what;
+        int item;
+        std::uint32_t processId;              // 0: the shell names no process
+        bool found;                           // false: the shell finds no such file
+        WindowHandle frontAfterStart;         // 0: nothing took the foreground from the menu's window
+        std::vector<std::string> calls;       // from the start on
+    };
+    const std::string backToPlayer = "SetForegroundWindow(777)";
+    const Case cases[] = {
+        {"a script shows no window", 0, 4321, true, 0, {"AllowSetForegroundWindow(4321)", backToPlayer}},
+        {"the program came forward", 0, 4321, true, kStarted, {"AllowSetForegroundWindow(4321)"}},
+        {"a folder opened by a running Explorer", 1, 0, true, 0, {"AllowSetForegroundWindow(4294967295)", backToPlayer}},
+        {"a missing file, its error box closed", 0, 0, false, 0, {backToPlayer}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.log.clear();
+        fake.windows.foregroundWindow = kPlayer;
+        fake.shell.processId = c.processId;
+        fake.shell.outcomes.clear();
+        if (!c.found) fake.shell.outcomes["C:\\mark.bat"] = ShellStart::Outcome::NotFound;
+        f.PopupMenu1.runModal = [item = c.item](ui::PopupMenu& menu, Point) {
+            return menu.root.items[static_cast<size_t>(item)].get();
+        };
+        f.ShowRemoteMenu();
+        if (c.frontAfterStart) fake.windows.foregroundWindow = c.frontAfterStart;
+        const std::size_t started = static_cast<std::size_t>(IndexOf("ShellExecute"));
+        ASSERT_TRUE(f.foregroundReturnTimer.enabled());
+        EXPECT_EQ(f.foregroundReturnTimer.interval(), 1500u);
+        f.foregroundReturnTimer.tick();
+        EXPECT_FALSE(f.foregroundReturnTimer.enabled());  // once
+        std::vector<std::string> calls;
+        for (std::size_t i = started + 1; i < fake.log.size(); ++i)
+            if (fake.log[i].starts_with("SetForegroundWindow") || fake.log[i].starts_with("AllowSetForegroundWindow"))
+                calls.push_back(fake.log[i]);
+        EXPECT_EQ(calls, c.calls);
+    }
+
+    // A new menu before the time is up has a window of its own to return to.
+    fake.windows.foregroundWindow = kPlayer;
+    f.PopupMenu1.runModal = [](ui::PopupMenu& menu, Point) { return menu.root.items[0].get(); };
+    f.ShowRemoteMenu();
+    ASSERT_TRUE(f.foregroundReturnTimer.enabled());
+    f.PopupMenu1.runModal = [](ui::PopupMenu&, Point) -> ui::MenuItem* { return nullptr; };
+    f.ShowRemoteMenu();
+    EXPECT_FALSE(f.foregroundReturnTimer.enabled());
 }
 
 // The menu button pressed again while the menu is open goes back, as on a remote: the open

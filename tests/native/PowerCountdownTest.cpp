@@ -17,6 +17,50 @@ TEST(PowerCountdownText, EachPowerTypeSaysWhatIsAboutToHappen) {
     EXPECT_EQ(PowerCountdownText(3, 1), "Гибернация через 1 с.");
 }
 
+// The keyboard watch while the countdown shows, event by event, as a held key sends them: a
+// press, auto-repeats of the press (the key held), the release. The key that cancels is
+// swallowed whole, its repeats and its release after the countdown has gone included, so the
+// player sees no stray release and no repeats; keys typed by programs always pass, and so does
+// the release of a key pressed before the countdown began.
+TEST(CancellingKeys, SwallowTheCancellingKeyUntilItIsReleased) {
+    using Verdict = CancellingKeys::Verdict;
+    constexpr unsigned kSpace = 0x20, kShift = 0xA0, kF5 = 0x74;
+    struct Event {
+        unsigned key;
+        bool down, injected, countdownShows;
+        Verdict verdict;
+        bool holdingAfter;
+    };
+    const Event events[] = {
+        {kShift, false, false, true, Verdict::Pass, false},   // held from before the countdown
+        {kF5, true, true, true, Verdict::Pass, false},        // typed by a program
+        {kF5, false, true, true, Verdict::Pass, false},
+        {kSpace, true, false, true, Verdict::Cancel, true},   // the cancel
+        {kSpace, true, false, false, Verdict::Swallow, true}, // auto-repeat, the countdown gone
+        {kSpace, true, false, false, Verdict::Swallow, true},
+        {kF5, true, true, false, Verdict::Pass, true},        // a program types meanwhile
+        {kSpace, false, false, false, Verdict::Swallow, false},
+        {kSpace, true, false, false, Verdict::Pass, false},   // the next press is the player's
+        {kSpace, false, false, false, Verdict::Pass, false},
+    };
+    CancellingKeys keys;
+    int step = 0;
+    for (const Event& e : events) {
+        SCOPED_TRACE(step++);
+        EXPECT_EQ(keys.key(e.key, e.down, e.injected, e.countdownShows), e.verdict);
+        EXPECT_EQ(keys.holding(), e.holdingAfter);
+    }
+
+    // Two keys pressed together while it shows: both are swallowed until each is released.
+    CancellingKeys both;
+    EXPECT_EQ(both.key(kShift, true, false, true), Verdict::Cancel);
+    EXPECT_EQ(both.key(kSpace, true, false, true), Verdict::Cancel);
+    EXPECT_EQ(both.key(kShift, false, false, false), Verdict::Swallow);
+    EXPECT_TRUE(both.holding());
+    EXPECT_EQ(both.key(kSpace, false, false, false), Verdict::Swallow);
+    EXPECT_FALSE(both.holding());
+}
+
 // A fresh window for one row of a table: started, its countdown shown on `shown`, row 14 bound
 // to POWER.
 TForm1& StartWithPowerRow(testing::TestMainWindow& run, fake::RecordingVolumeSurface& shown) {

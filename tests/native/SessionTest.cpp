@@ -144,5 +144,55 @@ TEST_F(SessionTest, ALockedSessionSendsNeitherKeysNorTheMenu) {
     EXPECT_EQ(Effects(), (std::vector<std::string>{"Tab", "menu"}));
 }
 
+// Early at log-on (an auto-logon media PC that starts Kivra at once) the session's notices are
+// refused until the service that sends them runs. The window tries again on a timer until they
+// are had, then asks afresh whose the console is and whether the session is locked, since the
+// notices of the meantime were missed; nothing else runs on the timer.
+TEST_F(SessionTest, AWatchRefusedAtLogOnIsTriedAgainUntilItIsHad) {
+    fake.session.refusedWatches = 2;
+    TForm1& f = StartActive();
+    const std::vector<std::string> once{"WTSRegisterSessionNotification(4096)"};
+    EXPECT_EQ(Calls("WTSRegisterSessionNotification"), once);
+    ASSERT_TRUE(f.sessionWatchTimer.enabled());
+    EXPECT_EQ(f.sessionWatchTimer.interval(), TForm1::kSessionWatchRetryMilliseconds);
+    for (int refused : {1, 0}) {
+        fake.log.clear();
+        fake.session.lockedNow = refused == 0;  // locked while it was not watched
+        f.sessionWatchTimer.tick();
+        EXPECT_EQ(fake.log, once);
+        EXPECT_EQ(f.sessionWatchTimer.enabled(), refused == 1);
+    }
+    EXPECT_EQ(f.sStatusBar1.panel(1), kSessionLockedText);
+    fake.log.clear();
+    for (const char* button : {"VOL_UP", "TAB"}) Press(button);
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"volume"}));
+    f.onMessage(kWmWtsSessionChange, kUnlock, 0);
+    fake.log.clear();
+    Press("TAB");
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"Tab"}));
+
+    // A watch had at once arms no timer.
+    testing::TestMainWindow plain;
+    plain.StartUp();
+    EXPECT_FALSE(plain.form->sessionWatchTimer.enabled());
+}
+
+// A restart after Windows Update may come while the session is locked: the start asks, and
+// sends no key until the unlock.
+TEST_F(SessionTest, AStartInALockedSessionKnowsItIsLocked) {
+    fake.session.lockedNow = true;
+    TForm1& f = StartActive();
+    EXPECT_EQ(f.sStatusBar1.panel(1), kSessionLockedText);
+    fake.log.clear();
+    for (const char* button : {"TAB", "MENU", "VOL_UP"}) Press(button);
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"volume"}));
+    fake.session.lockedNow = false;
+    f.onMessage(kWmWtsSessionChange, kUnlock, 0);
+    EXPECT_EQ(f.sStatusBar1.panel(1), "");
+    fake.log.clear();
+    Press("TAB");
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"Tab"}));
+}
+
 }  // namespace
 }  // namespace kivra

@@ -124,5 +124,47 @@ TEST_F(UnsavedBindingsTest, SessionEndAndSleepKeepThemSilently) {
     EXPECT_TRUE(run.fake.windows.questions.empty()) << "kept by the sleep: nothing to ask";
 }
 
+// A save at the end of a session or before a sleep that still fails after its retries (a sync
+// client holds LIRCAC.LST for minutes) cannot ask anyone: the status bar says what was not
+// kept, and the per-user folder gets a copy of the bindings, so nothing captured is lost.
+TEST_F(UnsavedBindingsTest, AFailedSilentSaveLeavesAStatusLineAndACopyInTheUserFolder) {
+    const std::string userFolder = "C:\\Users\\tv\\AppData\\Roaming\\Kivra\\";
+    struct Case {
+        const char* what;
+        bool settingsRefused;
+        std::string line;
+    };
+    const std::string bindingsLine = std::string(kBindingsNotSavedText) + "Cannot create file \"" + kButtonsPath +
+                                     "\". The process cannot access the file because it is being used by another "
+                                     "process" + kBindingsCopyText + userFolder;
+    const Case cases[] = {
+        {"the bindings", false, bindingsLine},
+        {"the bindings and the settings", true,
+         bindingsLine + ". " + kSettingsNotSavedText + "Unable to write to Kivra.ini"},
+    };
+    for (const Case& c : cases) {
+        for (bool sleep : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (sleep ? ", before a sleep" : ", at the session's end"));
+            testing::TestMainWindow run;
+            run.fake.files.roamingAppData = "C:\\Users\\tv\\AppData\\Roaming\\";
+            run.StartUp();
+            run.form->StringGrid1.select(8, 1);
+            run.form->AssignButton("VOL_UP");
+            run.fake.files.busyAttempts[kButtonsPath] = 1000;
+            if (c.settingsRefused)
+                run.fake.profile.readOnlyFiles.insert(userFolder + "Kivra.ini");
+            if (sleep)
+                run.form->PowerBroadcast(kPbtApmSuspend);
+            else
+                run.form->HandleMessage(kWmEndSession, 1, 0);
+            EXPECT_EQ(run.form->sStatusBar1.panel(1), c.line);
+            EXPECT_NE(run.fake.files.contents[userFolder + "LIRCAC.LST"].find("VOL_UP"), std::string::npos);
+            EXPECT_EQ(run.fake.files.contents.count(userFolder + "LIRCHT.LST"), 1u);
+            EXPECT_TRUE(run.fake.windows.errorBoxes.empty());
+            EXPECT_TRUE(run.fake.windows.questions.empty());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kivra

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/PowerCountdown.h"
 #include "platform/win32/MessageBoundary.h"
 #include "platform/win32/WideText.h"
 #include "toolkit/Scaling.h"
@@ -25,10 +26,13 @@ constexpr BYTE kOpacity = 215;  // of 255
 
 // Posted to the window by the keyboard hook: a key was pressed while it showed.
 constexpr UINT kKeyPressed = WM_APP + 1;
+// Posted by the hook once the last swallowed key is released after the window went.
+constexpr UINT kKeysReleased = WM_APP + 2;
 
-// The one window whose keys the low-level hook watches, and the hook.
+// The one window whose keys the low-level hook watches, the hook, and the keys it swallows.
 HWND g_keyWindow = nullptr;
 HHOOK g_keyHook = nullptr;
+kivra::CancellingKeys g_cancellingKeys;
 
 constexpr DWORD kExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT | WS_EX_LAYERED;
 
@@ -74,13 +78,21 @@ void VolumeDisplayWindow::watchKeys(bool on) {
     }
 }
 
+// The hook stays while a swallowed key is held, after the window has gone: its release is
+// swallowed too.
 LRESULT CALLBACK VolumeDisplayWindow::KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && g_keyWindow) {
         const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-        const bool typedByAProgram = (key->flags & LLKHF_INJECTED) != 0;
-        if (!typedByAProgram && (wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN)) {
-            PostMessageW(g_keyWindow, kKeyPressed, 0, 0);
-            return 1;  // the cancelling key does nothing else
+        const bool down = wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN;
+        const bool shows = IsWindowVisible(g_keyWindow) != FALSE;
+        switch (g_cancellingKeys.key(key->vkCode, down, (key->flags & LLKHF_INJECTED) != 0, shows)) {
+            case CancellingKeys::Verdict::Pass: break;
+            case CancellingKeys::Verdict::Cancel:
+                PostMessageW(g_keyWindow, kKeyPressed, 0, 0);
+                return 1;  // the cancelling key does nothing else
+            case CancellingKeys::Verdict::Swallow:
+                if (!shows && !g_cancellingKeys.holding()) PostMessageW(g_keyWindow, kKeysReleased, 0, 0);
+                return 1;
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -118,7 +130,7 @@ void VolumeDisplayWindow::show(const VolumeView& view) {
 }
 
 void VolumeDisplayWindow::hide() {
-    watchKeys(false);
+    if (!g_cancellingKeys.holding()) watchKeys(false);
     if (window_) ShowWindow(window_, SW_HIDE);
 }
 
@@ -219,6 +231,9 @@ LRESULT CALLBACK VolumeDisplayWindow::Procedure(HWND window, UINT message, WPARA
         }
         case kKeyPressed:
             if (self && self->onKey && IsWindowVisible(window)) Guarded([&] { self->onKey(); });
+            return 0;
+        case kKeysReleased:
+            if (self && !IsWindowVisible(window) && !g_cancellingKeys.holding()) self->watchKeys(false);
             return 0;
         case WM_NCDESTROY:
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);

@@ -89,10 +89,13 @@ void FakeWindowSystem::allowSetForeground(std::uint32_t processId) {
     log_.push_back("AllowSetForegroundWindow(" + std::to_string(processId) + ")");
 }
 
-void FakeWindowSystem::signalUserActivity() { log_.push_back("SendInput(MOUSEEVENTF_MOVE,0,0)"); }
+void FakeWindowSystem::signalUserActivity() { log_.push_back("SendInput(MOUSEEVENTF_MOVE,1,0;MOUSEEVENTF_MOVE,-1,0)"); }
 
-void FakeConsoleSession::watch(WindowHandle window) {
+bool FakeConsoleSession::watch(WindowHandle window) {
     log_.push_back("WTSRegisterSessionNotification(" + std::to_string(window) + ")");
+    if (refusedWatches == 0) return true;
+    --refusedWatches;
+    return false;
 }
 
 void FakeConsoleSession::unwatch(WindowHandle window) {
@@ -125,10 +128,15 @@ std::vector<std::string> FakeWindowSystem::windowTitles() {
     return shown;
 }
 
-void FakeShell::execute(WindowHandle owner, const std::optional<std::string>& verb, const std::string& file,
-                        const std::string& parameters, const std::string& directory, int showCommand) {
+void FakeShell::enterCom() { log_.push_back("CoInitializeEx"); }
+
+ShellStart FakeShell::execute(WindowHandle owner, const std::optional<std::string>& verb, const std::string& file,
+                              const std::string& parameters, const std::string& directory, int showCommand) {
     log_.push_back("ShellExecute(" + std::to_string(owner) + "," + (verb ? "\"" + *verb + "\"" : "NULL") + "," +
                    file + "," + parameters + "," + directory + "," + std::to_string(showCommand) + ")");
+    const auto outcome = outcomes.find(file);
+    if (outcome != outcomes.end() && outcome->second != ShellStart::Outcome::Started) return {outcome->second, 0};
+    return {ShellStart::Outcome::Started, processId};
 }
 
 std::string FakeShell::specialFolderPath(WindowHandle owner, int csidl) {
@@ -164,6 +172,8 @@ void FakePower::registerRestart(const std::string& arguments) {
     log_.push_back("RegisterApplicationRestart(" + arguments + ")");
     restartArguments = arguments;
 }
+
+void FakePower::requireDisplay() { log_.push_back("SetThreadExecutionState(ES_DISPLAY_REQUIRED)"); }
 
 void FakePower::exitWindows(unsigned flags) { log_.push_back("ExitWindowsEx(" + std::to_string(flags) + ")"); }
 
@@ -287,14 +297,32 @@ bool FakeFiles::remove(const std::string& path) {
     return true;
 }
 
-Files::WriteError FakeFiles::writeAtomically(const std::string& path, const std::string& bytes) {
+Files::WriteError FakeFiles::replaceFile(const std::string& path, const std::string& bytes) {
     log_.push_back("WriteFile(" + path + ")");
+    auto busy = busyAttempts.find(path);
+    if (busy != busyAttempts.end() && busy->second > 0) {
+        --busy->second;
+        return WriteError{true, true, "The process cannot access the file because it is being used by another process",
+                          /*busy=*/true};
+    }
     auto failure = writeFailures.find(path);
     if (failure != writeFailures.end()) return failure->second;
     if (readOnlyFolders.count(path.substr(0, path.find_last_of('\\') + 1)))
         return WriteError{true, true, "Access denied"};
     contents[path] = bytes;
     return {};
+}
+
+void FakeFiles::setCurrentDirectory(const std::string& folder) {
+    log_.push_back("SetCurrentDirectory(" + folder + ")");
+    currentFolder = folder;
+}
+
+void FakeFiles::waitBeforeRetry(std::uint32_t milliseconds) {
+    if (clock)
+        clock->sleep(milliseconds);
+    else
+        log_.push_back("Sleep(" + std::to_string(milliseconds) + ")");
 }
 
 std::string FakeFiles::knownFolder(KnownFolder folder) {
@@ -355,6 +383,7 @@ void FakeTray::removeIcon(WindowHandle window, unsigned id) {
 
 FakePlatform::FakePlatform()
     : platform{keyboard, clock, windows, shell, audio, mci, power, registry, profile, files, network, tray, probe, session} {
+    files.clock = &clock;
     profile.files = &files;
 }
 

@@ -80,10 +80,15 @@ private:
 class FakeShell : public Shell {
 public:
     explicit FakeShell(CallLog& log) : log_(log) {}
-    void execute(WindowHandle owner, const std::optional<std::string>& verb, const std::string& file,
-                 const std::string& parameters, const std::string& directory, int showCommand) override;
+    void enterCom() override;
+    ShellStart execute(WindowHandle owner, const std::optional<std::string>& verb, const std::string& file,
+                       const std::string& parameters, const std::string& directory, int showCommand) override;
     std::string specialFolderPath(WindowHandle owner, int csidl) override;
     std::map<int, std::string> folders;  // csidl -> path; missing: ""
+    // How a start of each file ends; missing: it starts.
+    std::map<std::string, ShellStart::Outcome> outcomes;
+    // The process id of the next starts; 0: the shell names none.
+    std::uint32_t processId = 0;
 
 private:
     CallLog& log_;
@@ -119,6 +124,7 @@ public:
     void exitWindows(unsigned flags) override;
     void suspend(bool hibernate, bool force) override;
     void registerRestart(const std::string& arguments) override;
+    void requireDisplay() override;
     std::optional<std::string> restartArguments;  // the registration in force, if any
 
 private:
@@ -179,7 +185,6 @@ public:
     std::size_t pieceSize = 4096;
     std::function<void(const std::string& path)> onRead;  // runs as a read begins; may throw
     std::uint64_t bytesHandedOut = 0;  // by readPieces, all files together
-    WriteError writeAtomically(const std::string& path, const std::string& bytes) override;
     bool remove(const std::string& path) override;
     std::string executablePath() override { return directory + "Kivra.exe"; }
     std::string executableDirectory() override { return directory; }
@@ -189,8 +194,11 @@ public:
     bool canWriteIn(const std::string& folder) override { return readOnlyFolders.count(folder) == 0; }
     bool makeFolder(const std::string& folder) override;
     std::optional<std::uint64_t> modifiedTime(const std::string& path) override;
+    std::string currentDirectory() override { return currentFolder; }
+    void setCurrentDirectory(const std::string& folder) override;
 
     std::string directory = "C:\\Kivra\\";
+    std::string currentFolder = "C:\\Kivra";  // a file dialog moves it
     std::string windowsFolder = "C:\\Windows\\";
     std::string systemFolder = "C:\\Windows\\system32\\";
     // No per-user folders unless a test names them: the program then keeps its files where
@@ -204,6 +212,15 @@ public:
     std::set<std::string> readOnlyFolders;
     std::set<std::string> folders;                  // folders made by makeFolder
     std::map<std::string, std::uint64_t> modified;  // a file not listed: time 0
+    // Files another program holds open for a while: the number of attempts to replace each
+    // that still fail with a sharing violation.
+    std::map<std::string, int> busyAttempts;
+    // Moved by the pause between attempts on a busy file, as the real wait moves time.
+    FakeClock* clock = nullptr;
+
+protected:
+    WriteError replaceFile(const std::string& path, const std::string& bytes) override;
+    void waitBeforeRetry(std::uint32_t milliseconds) override;
 
 private:
     CallLog& log_;
@@ -276,10 +293,13 @@ public:
 class FakeConsoleSession : public ConsoleSession {
 public:
     explicit FakeConsoleSession(CallLog& log) : log_(log) {}
-    void watch(WindowHandle window) override;
+    bool watch(WindowHandle window) override;
     void unwatch(WindowHandle window) override;
+    bool locked() override { return lockedNow; }
     bool ownsConsole() override { return consoleIsOurs; }
     bool consoleIsOurs = true;
+    bool lockedNow = false;
+    int refusedWatches = 0;  // registrations refused before one succeeds
 
 private:
     CallLog& log_;

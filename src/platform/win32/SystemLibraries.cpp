@@ -123,6 +123,16 @@ BOOL WTSUnRegisterSessionNotification(HWND window) {
     return function ? function(window) : FALSE;
 }
 
+BOOL WTSQuerySessionInformationW(HANDLE server, DWORD session, WTS_INFO_CLASS what, wchar_t** buffer, DWORD* size) {
+    KIVRA_LATE_FUNCTION(kWtsapi32, WTSQuerySessionInformationW);
+    return function ? function(server, session, what, buffer, size) : FALSE;
+}
+
+void WTSFreeMemory(void* memory) {
+    KIVRA_LATE_FUNCTION(kWtsapi32, WTSFreeMemory);
+    if (function && memory) function(memory);
+}
+
 #undef KIVRA_LATE_FUNCTION
 
 }  // namespace late

@@ -46,6 +46,8 @@ MCIERROR mciSendStringW(const wchar_t* command, wchar_t* answer, UINT answerLeng
 
 BOOL WTSRegisterSessionNotification(HWND window, DWORD flags);
 BOOL WTSUnRegisterSessionNotification(HWND window);
+BOOL WTSQuerySessionInformationW(HANDLE server, DWORD session, WTS_INFO_CLASS what, wchar_t** buffer, DWORD* size);
+void WTSFreeMemory(void* memory);
 }  // namespace late
 
 }  // namespace kivra::win32

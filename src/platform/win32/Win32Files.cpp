@@ -57,7 +57,7 @@ bool Win32Files::remove(const std::string& path) {
     return DeleteFileW(Wide(path).c_str()) != FALSE || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
-Files::WriteError Win32Files::writeAtomically(const std::string& path, const std::string& bytes) {
+Files::WriteError Win32Files::replaceFile(const std::string& path, const std::string& bytes) {
     const std::wstring target = Wide(path);
     const std::wstring temporary = target + L".new";
     UniqueFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -66,7 +66,9 @@ Files::WriteError Win32Files::writeAtomically(const std::string& path, const std
         WriteError error;
         error.failed = true;
         error.createFailed = createFailed;
-        error.reason = SystemErrorText(GetLastError());  // before the clean-up changes the last error
+        const DWORD code = GetLastError();  // before the clean-up changes it
+        error.reason = SystemErrorText(code);
+        error.busy = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION || code == ERROR_ACCESS_DENIED;
         file.reset();
         DeleteFileW(temporary.c_str());
         return error;
@@ -90,6 +92,20 @@ Files::WriteError Win32Files::writeAtomically(const std::string& path, const std
         return failure(true);
     return WriteError{};
 }
+
+std::string Win32Files::currentDirectory() {
+    const DWORD length = GetCurrentDirectoryW(0, nullptr);
+    if (length == 0) return {};
+    std::wstring folder(length, L'\0');
+    const DWORD written = GetCurrentDirectoryW(length, folder.data());
+    if (written == 0 || written >= length) return {};
+    folder.resize(written);
+    return Narrow(folder);
+}
+
+void Win32Files::setCurrentDirectory(const std::string& folder) { SetCurrentDirectoryW(Wide(folder).c_str()); }
+
+void Win32Files::waitBeforeRetry(std::uint32_t milliseconds) { Sleep(milliseconds); }
 
 std::string Win32Files::executablePath() {
     std::wstring path(MAX_PATH, L'\0');

@@ -10,7 +10,6 @@ public:
     bool exists(const std::string& path) override;
     std::optional<std::string> read(const std::string& path) override;
     bool readPieces(const std::string& path, const std::function<bool(std::string_view)>& consume) override;
-    WriteError writeAtomically(const std::string& path, const std::string& bytes) override;
     bool remove(const std::string& path) override;
     std::string executablePath() override;
     std::string executableDirectory() override;
@@ -20,6 +19,12 @@ public:
     bool canWriteIn(const std::string& folder) override;
     bool makeFolder(const std::string& folder) override;
     std::optional<std::uint64_t> modifiedTime(const std::string& path) override;
+    std::string currentDirectory() override;
+    void setCurrentDirectory(const std::string& folder) override;
+
+protected:
+    WriteError replaceFile(const std::string& path, const std::string& bytes) override;
+    void waitBeforeRetry(std::uint32_t milliseconds) override;
 };
 
 // The system's text for an error code, without the trailing line end and full stop.

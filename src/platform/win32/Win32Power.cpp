@@ -56,3 +56,9 @@ void Win32Power::suspend(bool hibernate, bool force) {
 }
 
 }  // namespace kivra::win32
+
+namespace kivra::win32 {
+
+void Win32Power::requireDisplay() { SetThreadExecutionState(ES_DISPLAY_REQUIRED); }
+
+}  // namespace kivra::win32

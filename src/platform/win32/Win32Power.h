@@ -12,6 +12,7 @@ public:
     void exitWindows(unsigned flags) override;
     void suspend(bool hibernate, bool force) override;
     void registerRestart(const std::string& arguments) override;
+    void requireDisplay() override;
 };
 
 }  // namespace kivra::win32

@@ -7,8 +7,9 @@ namespace kivra::win32 {
 
 class Win32ConsoleSession : public kivra::ConsoleSession {
 public:
-    void watch(WindowHandle window) override;
+    bool watch(WindowHandle window) override;
     void unwatch(WindowHandle window) override;
+    bool locked() override;
     bool ownsConsole() override;
 };
 

@@ -9,6 +9,8 @@
 namespace kivra::win32 {
 namespace {
 
+constexpr DWORD kErrorElevationRequired = 740;  // ERROR_ELEVATION_REQUIRED, missing from older headers
+
 // The shell's allocator, released when the look-up ends.
 class ShellMalloc {
 public:
@@ -45,17 +47,38 @@ private:
 
 }  // namespace
 
-void Win32Shell::execute(WindowHandle owner, const std::optional<std::string>& verb, const std::string& file,
-                         const std::string& parameters, const std::string& directory, int showCommand) {
+ShellStart Win32Shell::execute(WindowHandle owner, const std::optional<std::string>& verb, const std::string& file,
+                               const std::string& parameters, const std::string& directory, int showCommand) {
     // A verb may be carried out by a shell extension, which is a COM object.
     com_.ensure();
     const std::wstring wideVerb = verb ? Wide(*verb) : std::wstring();
     const std::wstring wideFile = Wide(file);
     const std::wstring wideParameters = Wide(parameters);
     const std::wstring wideDirectory = Wide(directory);
-    ShellExecuteW(reinterpret_cast<HWND>(owner), verb ? wideVerb.c_str() : nullptr, wideFile.c_str(),
-                  parameters.empty() ? nullptr : wideParameters.c_str(),
-                  directory.empty() ? nullptr : wideDirectory.c_str(), showCommand);
+    SHELLEXECUTEINFOW request{};
+    request.cbSize = sizeof request;
+    // The process handle names the program started, which alone is let take the foreground.
+    request.fMask = SEE_MASK_NOCLOSEPROCESS;
+    request.hwnd = reinterpret_cast<HWND>(owner);
+    request.lpVerb = verb ? wideVerb.c_str() : nullptr;
+    request.lpFile = wideFile.c_str();
+    request.lpParameters = parameters.empty() ? nullptr : wideParameters.c_str();
+    request.lpDirectory = directory.empty() ? nullptr : wideDirectory.c_str();
+    request.nShow = showCommand;
+    if (!ShellExecuteExW(&request)) {
+        switch (GetLastError()) {
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND: return {ShellStart::Outcome::NotFound, 0};
+            case kErrorElevationRequired: return {ShellStart::Outcome::ElevationRequired, 0};
+            default: return {ShellStart::Outcome::Failed, 0};
+        }
+    }
+    ShellStart started;
+    if (request.hProcess) {
+        started.processId = GetProcessId(request.hProcess);
+        CloseHandle(request.hProcess);
+    }
+    return started;
 }
 
 std::string Win32Shell::specialFolderPath(WindowHandle owner, int csidl) {

@@ -1,4 +1,4 @@
-// ShellExecute and the shell's special folders.
+// ShellExecuteEx and the shell's special folders.
 #pragma once
 
 #include "platform/Platform.h"
@@ -9,8 +9,9 @@ namespace kivra::win32 {
 class Win32Shell : public kivra::Shell {
 public:
     Win32Shell() = default;
-    void execute(WindowHandle owner, const std::optional<std::string>& verb, const std::string& file,
-                 const std::string& parameters, const std::string& directory, int showCommand) override;
+    void enterCom() override { com_.ensure(); }
+    ShellStart execute(WindowHandle owner, const std::optional<std::string>& verb, const std::string& file,
+                       const std::string& parameters, const std::string& directory, int showCommand) override;
     std::string specialFolderPath(WindowHandle owner, int csidl) override;
 
 private:

@@ -53,11 +53,16 @@ void Win32WindowSystem::allowSetForeground(std::uint32_t processId) {
 // A relative move of nothing: the pointer stays where it is, and the system still counts it
 // as input, which turns a display that is off back on (Windows 8 and later ignore the
 // display-on system command alone).
+// A relative move of one pixel and one back, in one call so that nothing comes between them.
 void Win32WindowSystem::signalUserActivity() {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE;
-    SendInput(1, &input, sizeof input);
+    INPUT moves[2]{};
+    for (INPUT& move : moves) {
+        move.type = INPUT_MOUSE;
+        move.mi.dwFlags = MOUSEEVENTF_MOVE;
+    }
+    moves[0].mi.dx = 1;
+    moves[1].mi.dx = -1;
+    SendInput(2, moves, sizeof(INPUT));
 }
 
 WindowHandle Win32WindowSystem::foreground() { return AsHandle(GetForegroundWindow()); }

@@ -43,11 +43,28 @@ bool IsHotKeyFieldsKey(const MSG& message) {
            message.message == WM_SYSCHAR;
 }
 
+// The edit control a tree view opens over an item's text (F2, or a new item). Enter confirms
+// and Esc cancels it only if the keys reach it: the dialog-key handling would take them for
+// the window's default button and its cancel unless the edit asks for them (WM_GETDLGCODE),
+// which Wine's edit control does and the common controls' of Windows may not.
+bool IsInPlaceLabelEdit(HWND window) {
+    wchar_t className[32] = {};
+    GetClassNameW(window, className, 32);
+    if (lstrcmpiW(className, WC_EDITW) != 0) return false;
+    const HWND parent = GetParent(window);
+    if (!parent) return false;
+    GetClassNameW(parent, className, 32);
+    return lstrcmpiW(className, WC_TREEVIEWW) == 0 &&
+           reinterpret_cast<HWND>(SendMessageW(parent, TVM_GETEDITCONTROL, 0, 0)) == window;
+}
+
 }  // namespace
 
 bool FormWindow::navigate(MSG& message) {
     if (!window_ || !ready_ || !IsWindowVisible(window_) || !IsWindowEnabled(window_)) return false;
     if (IsHotKeyFieldsKey(message)) return false;
+    // Every key of the open in-place edit is its own: Tab, Enter and Esc included.
+    if (message.hwnd == GetFocus() && IsInPlaceLabelEdit(message.hwnd)) return false;
     if (message.message == WM_KEYDOWN) {
         const bool ctrl = GetKeyState(VK_CONTROL) < 0;
         if (message.wParam == VK_TAB && GetKeyState(VK_MENU) >= 0)
