@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::uint32_t line = 0; line < 3; ++line)
             table.ProcessLine(grid.cell(row, 1), kivra::ButtonLine{line == 0, line == 1, 1000 + 400 * line});
     int held = 0;
-    for (const std::string& call : fake.calls("keybd_event(")) held += call[call.size() - 2] == '1' ? 1 : -1;
+    for (const std::string& call : fake.calls("keybd_event(")) held += (call[call.size() - 2] - '0') & 2 ? -1 : 1;
     Check(held == 0);
     Check(Snapshot(grid) == loaded);
 

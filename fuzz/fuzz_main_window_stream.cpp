@@ -91,7 +91,7 @@ public:
 
             Check(window_.fake.windows.errorBoxes.empty());
             int held = 0;
-            for (const std::string& call : window_.Calls("keybd_event(")) held += call[call.size() - 2] == '1' ? 1 : -1;
+            for (const std::string& call : window_.Calls("keybd_event(")) held += (call[call.size() - 2] - '0') & 2 ? -1 : 1;
             Check(held == 0);
             powered_ = powered_ || !window_.Calls("ExitWindowsEx(").empty() || !window_.Calls("Suspend(").empty();
             window_.fake.log.clear();

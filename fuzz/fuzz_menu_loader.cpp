@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(ran.size() == (item.items.empty() ? 1u : 0u));
         if (!ran.empty()) Check(ran[0] == entry.Command + "|" + entry.Parameters);
         int held = 0;
-        for (const std::string& call : fake.calls("keybd_event(")) held += call[call.size() - 2] == '1' ? 1 : -1;
+        for (const std::string& call : fake.calls("keybd_event(")) held += (call[call.size() - 2] - '0') & 2 ? -1 : 1;
         Check(held == 0);
         const bool powers = !fake.calls("ExitWindowsEx(").empty() || !fake.calls("Suspend(").empty();
         const bool shutdownWord = entry.Parameters == "POWEROFF" || entry.Parameters == "WAIT" ||

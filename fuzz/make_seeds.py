@@ -53,13 +53,20 @@ stream("blanks_and_tabs", 0, 256, 12, b"1  2 3 4\n\tA B C D\n0 0 \t R\n 0 0 X\n"
 for text in ["7", "F1", "Ctrl+0", "Alt+Enter", "Shift+Insert", "ctrl+c", "Ctrl+c", "Ctrl+Ctrl+A",
              "Ctrl + Shift + A", "Shift+Ctrl+Alt+F10", "Alt+F4", "Alt+Tab", "Ctrl+Alt+Del",
              "Shift+Ctrl+Alt+F12", "ShiftCtrlAltRight", "Ins", "Ctrl+Shift+Esc", "Alt+Alt+Up",
-             "F13", "Shift+F10", "Ctrl+Left", "+++", "AltCtrl"]:
+             "F13", "Shift+F10", "Ctrl+Left", "+++", "AltCtrl", "Space", "Ctrl+Space", "Esc", "PgDn",
+             "Shift+Del", "F24", "MediaPlayPause", "Ctrl+MediaNext", "VolumeMute", "BrowserBack",
+             "LaunchMedia", "MouseRight", "Alt+MouseUp", "MouseDoubleClick", "Ctrl+WheelUp", "WheelDown",
+             "Shift+Caps Lock", "Ctrl+;", "Num Lock", "mouseclick"]:
     put("fuzz_key_combination", text.replace("+", "_").replace(" ", "-") or "empty", text)
 put("fuzz_key_combination", "rt_ctrl_alt_F5", bytes([0, 116, 2 | 4]))
 put("fuzz_key_combination", "rt_keypad7_ctrl", bytes([0, 103, 2]))
 put("fuzz_key_combination", "rt_shift_A", bytes([0, 65, 1]))
 put("fuzz_key_combination", "rt_layout_semicolon", bytes([0, 0xBA, 1 | (0x27 << 3) & 0xFF]) + b";")
 put("fuzz_key_combination", "rt_layout_named_alt", bytes([0, 0x5D, 2 | (0x1D << 3) & 0xFF]) + b"Alt Gr")
+put("fuzz_key_combination", "rt_media_play", bytes([0, 0xB3, 4]))
+put("fuzz_key_combination", "rt_last_code_named", bytes([0, 0xFF, 0xFF]) + b"\xff\xb3")
+put("fuzz_key_combination", "rt_name_of_another_key_but_its_plus", bytes([0, 0x90, 0x29]) + b"Num")
+put("fuzz_key_combination", "rt_extended_named", bytes([0, 0x90, 1 | (0x05 << 3) & 0xFF]) + b"Num Lock")
 
 # --- fuzz_binding_files: LIRCAC.LST, NUL, LIRCHT.LST[, NUL, fault[, LIRCHOLD.LST]] -------------
 header = cp(" Команда WinLIRC")

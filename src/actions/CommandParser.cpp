@@ -76,7 +76,7 @@ void MenuCommands::CommandParser(const std::string& command, const std::string& 
                 ? platform.shell.execute(utils_.applicationWindow(), std::nullopt, parameters, "", "", kSwShowNormal)
                 : utils_.StartFromSystemFolder(utils_.applicationWindow(), std::nullopt, program, "", kSwShowNormal));
     } else if (word == "SENDKEY") {
-        utils_.SendKeyCombination(parameters);
+        if (!utils_.SendKeyCombination(parameters) && showStatus) showStatus(UnrecognisedKeyText(parameters));
     } else if (word == "WINDOWCLOSE") {
         withWindow([&](WindowHandle w) { platform.windows.postMessage(w, kWmClose, 0, 0); });
     } else if (word == "WINDOWMINIMIZE") {

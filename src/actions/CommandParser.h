@@ -2,6 +2,7 @@
 // them, run as an operation.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "actions/KivraUtils.h"
@@ -26,6 +27,8 @@ public:
     void setMainWindow(WindowHandle window) { mainWindow_ = window; }
     // Runs the command; an unknown word does nothing.
     void CommandParser(const std::string& command, const std::string& parameters);
+    // Told one line for the status bar: a SENDKEY whose text names no key.
+    std::function<void(const std::string& text)> showStatus;
 
 private:
     KivraUtils& utils_;

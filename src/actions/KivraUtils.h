@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "actions/KeyCombination.h"
 #include "platform/Platform.h"
 
 namespace kivra {
@@ -24,12 +25,32 @@ public:
     void setMainWindow(WindowHandle window) { mainWindow_ = window; }
     WindowHandle mainWindow() const { return mainWindow_; }
 
-    // --- Keyboard (actions/Keyboard.cpp) -----------------------------------------------
+    // --- Keyboard and mouse (actions/Keyboard.cpp) -------------------------------------
     int keyDelay = 100;  // milliseconds, read afresh at every PressKey
     void PressKey(std::uint8_t virtualKey);  // press, release, then the key delay
+    // Each key goes with its own scan code and, for an extended key, the extended flag.
     void KeyDown(std::uint8_t virtualKey);
     void KeyUp(std::uint8_t virtualKey);
-    void SendKeyCombination(const std::string& text);
+    // Types the key or does the mouse action that the text names, with its modifiers held;
+    // false, having sent nothing, when the text names none (KeyCombination.h).
+    bool SendKeyCombination(const std::string& text);
+    // The mouse action, then the key delay, as PressKey does for a key. A move's step grows
+    // with the time the remote button being handled has been held.
+    void PointerDo(PointerAction action);
+
+    // While a line of a remote button is handled (the rows bound to it run): the button went
+    // down at its first line, so how long it has been held is known to the mouse steps.
+    // Outside such a line (a menu item, a click) a step is a press's first step.
+    class ButtonLineScope {
+    public:
+        ButtonLineScope(KivraUtils& utils, std::uint32_t at, bool newPress);
+        ~ButtonLineScope();
+        ButtonLineScope(const ButtonLineScope&) = delete;
+        ButtonLineScope& operator=(const ButtonLineScope&) = delete;
+
+    private:
+        KivraUtils& utils_;
+    };
 
     // --- System operations (actions/SystemOperations.cpp) -------------------------------
     bool GetWaveVolume(std::uint16_t& left, std::uint16_t& right);
@@ -85,7 +106,10 @@ public:
     std::function<void(std::uint16_t level)> onVolumeSet;
 
 private:
+    void waitKeyDelay();
     Platform& platform_;
+    std::uint32_t pressStartedAt_ = 0;
+    std::uint32_t buttonHeldFor_ = 0;
     WindowHandle applicationWindow_ = 0;
     WindowHandle mainWindow_ = 0;
 };

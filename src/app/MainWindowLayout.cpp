@@ -36,11 +36,15 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       sTabSheet2("sTabSheet2", &sPageControl1, "Kivra menu"),
       sTabSheet3("sTabSheet3", &sPageControl1, "Настройки"),
       // Page "Функции"
-      StringGrid1("StringGrid1", &sTabSheet1, {8, 8, 505, 297}, kBindingRows, kBindingColumns),
-      hotKeyFrame("sGroupBox1", &sTabSheet1, {8, 309, 505, 54}),
-      sLabel1("sLabel1", &sTabSheet1, {18, 331, 232, 16}, "Эмулируемая комбинация клавиш:"),
-      HotKey1("HotKey1", &sTabSheet1, {252, 328, 132, 22}),
-      sButton2("sButton2", &sTabSheet1, {392, 326, 110, 26}, "Добавить"),
+      // The frame under the table has two lines: the hot-key field, and the list of the names
+      // it cannot record.
+      StringGrid1("StringGrid1", &sTabSheet1, {8, 8, 505, 269}, kBindingRows, kBindingColumns),
+      hotKeyFrame("sGroupBox1", &sTabSheet1, {8, 281, 505, 82}),
+      sLabel1("sLabel1", &sTabSheet1, {18, 303, 232, 16}, "Эмулируемая комбинация клавиш:"),
+      HotKey1("HotKey1", &sTabSheet1, {252, 300, 132, 22}),
+      sButton2("sButton2", &sTabSheet1, {392, 298, 110, 26}, "Добавить"),
+      mouseAndMediaLabel("mouseAndMediaLabel", &sTabSheet1, {18, 334, 232, 16}, "Мышь и мультимедиа:"),
+      mouseAndMediaList("mouseAndMediaList", &sTabSheet1, {252, 330, 250, 24}),
       // Page "Kivra menu"
       sButton4("sButton4", &sTabSheet2, {8, 8, 160, 26}, "Загрузить из файла"),
       menuTreeLabel("sLabel3", &sTabSheet2, {8, 42, 200, 16}, "Kivra меню"),
@@ -131,6 +135,9 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
     StringGrid1.headerColor = 0xD1D1D1;
     StringGrid1.contextMenu = &PopupMenu3;
 
+    for (const OfferedName& offered : MouseAndMediaNames())
+        mouseAndMediaList.addItem(std::string(offered.name) + " — " + offered.meaning);
+
     fontSizeLabel.setVisible(false);
     sSpinEdit4.setVisible(false);
 
@@ -194,6 +201,8 @@ void TForm1::WireHandlers() {
     PopupMenu3.onPopup = [this] { PopupMenu3Popup(); };
     sButton1.onClick = [this] { sButton1Click(); };
     sButton2.onClick = [this] { sButton2Click(); };
+    mouseAndMediaList.onChange = [this] { MouseAndMediaChosen(); };
+    menuCommands_.showStatus = [this](const std::string& text) { sStatusBar1.setPanel(1, text); };
     sButton3.onClick = [this] { sButton3Click(); };
     sButton4.onClick = [this] { sButton4Click(); };
     sCheckBox3.onClick = [this] { sCheckBox3Click(); };

@@ -236,6 +236,14 @@ void TForm1::SaveMenuSilently() {
 
 void TForm1::sButton2Click() { bindings_.AddKeyCombination(HotKey1.value()); }
 
+// Chosen, not typed: a typed text has no entry. The modifiers come from the hot-key field.
+void TForm1::MouseAndMediaChosen() {
+    const int index = mouseAndMediaList.itemIndex();
+    const auto& names = MouseAndMediaNames();
+    if (index < 0 || index >= static_cast<int>(names.size())) return;
+    bindings_.AddKeyName(names[static_cast<std::size_t>(index)].name, HotKey1.value());
+}
+
 void TForm1::N4Click() { bindings_.ClearSelectedCell(); }
 
 void TForm1::HoldItemClick(HoldBehaviour hold) { bindings_.SetSelectedHold(hold); }

@@ -130,6 +130,7 @@ public:
     void PopupMenu3Popup();                  // marks the selected row's hold behaviour
     void sButton1Click();  // "Сохранить настройки"
     void sButton2Click();  // "Добавить"
+    void MouseAndMediaChosen();  // a name from the list "Мышь и мультимедиа"
     void sButton3Click();  // ">>"
     void sButton4Click();  // "Загрузить из файла"
     void sCheckBox3Click();
@@ -178,6 +179,8 @@ public:
     ui::Label sLabel1;
     ui::HotKeyField HotKey1;
     ui::Button sButton2;
+    ui::Label mouseAndMediaLabel;
+    ui::ComboBox mouseAndMediaList;  // the names the field cannot record: the mouse, the media keys
 
     // Page "Kivra menu"
     ui::Button sButton4;

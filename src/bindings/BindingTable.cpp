@@ -60,7 +60,15 @@ bool IsActionRow(int row) { return row >= 1 && row < kBindingRows && !IsCategory
 bool RowNeedsTheDesktop(int row) { return row == 1 || (row >= 16 && row <= 24) || IsUserKeyRow(row); }
 
 BindingTable::BindingTable(ui::Grid& grid, KivraUtils& utils, RowSeams seams)
-    : grid_(grid), utils_(utils), seams_(std::move(seams)) {}
+    : grid_(grid), utils_(utils), seams_(std::move(seams)) {
+    // A user key text that names no key would type nothing: the cell says so.
+    grid_.cellWarning = [this](int row, int col) {
+        if (!IsUserKeyRow(row) || col != kActionColumn) return std::string();
+        const std::string& text = grid_.cell(row, col);
+        if (text.empty() || ReadKeyCombination(utils_.platform().keyboard, text).namesSomething()) return std::string();
+        return UnrecognisedKeyText(text);
+    };
+}
 
 void BindingTable::ProcessCommands(const std::string& buttonName) {
     if (buttonName.empty()) return;  // an unbound row's empty cell is no binding
@@ -87,6 +95,7 @@ void BindingTable::ProcessLine(const std::string& buttonName, const ButtonLine& 
     // Decided once for the line, before any row runs: a nested dispatch (the remote menu's own
     // lines) moves the schedule on to its own press.
     const bool repeatDue = repeatSchedule_.runsOn(line, repeatTiming);
+    const KivraUtils::ButtonLineScope held(utils_, line.at, line.newPress);
     bool marked = false;
     bool powerOff = false;
     const int rows = std::min(grid_.rowCount(), kBindingRows);
@@ -124,6 +133,12 @@ void BindingTable::AddKeyCombination(const ui::HotKeyValue& hotKey) {
     if (!IsUserKeyRow(row)) return;
     grid_.setCell(row, kActionColumn,
                   KeyCombinationText(utils_.platform().keyboard, hotKey.key, hotKey.shift, hotKey.ctrl, hotKey.alt));
+}
+
+void BindingTable::AddKeyName(const std::string& name, const ui::HotKeyValue& modifiers) {
+    const int row = grid_.selectedRow();
+    if (!IsUserKeyRow(row)) return;
+    grid_.setCell(row, kActionColumn, KeyCombinationText(name, modifiers.shift, modifiers.ctrl, modifiers.alt));
 }
 
 void BindingTable::ClearSelectedCell() {

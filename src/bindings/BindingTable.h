@@ -53,6 +53,9 @@ public:
     void WriteLabels();
     // "Добавить": the hot-key field's combination into column 0 of a selected user key row.
     void AddKeyCombination(const ui::HotKeyValue& hotKey);
+    // A name from the list of mouse and media names into column 0 of a selected user key row,
+    // with the modifiers the hot-key field holds (a way to Ctrl+WheelUp).
+    void AddKeyName(const std::string& name, const ui::HotKeyValue& modifiers);
     // "Очистить": empties the selected cell of a user key row, else column 1 of the row.
     void ClearSelectedCell();
     // The hold behaviour of a row, and the context menu's choice for the selected row (ignored

@@ -34,8 +34,25 @@ public:
     virtual void keyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) = 0;
     // MapVirtualKey(vk, MAPVK_VK_TO_VSC): 0 when the key has no scan code.
     virtual unsigned scanCodeOf(unsigned vk) = 0;
-    // GetKeyNameText for a scan code (at most 255 characters).
+    // GetKeyNameText for a scan code (at most 255 characters); bit 8 set asks for the name of
+    // the extended key of that scan code.
     virtual std::string keyNameOfScanCode(unsigned scanCode) = 0;
+};
+
+enum class MouseButton { Left, Right };
+
+// Synthetic mouse input (SendInput), which goes where the pointer is, as a mouse's would.
+class Mouse {
+public:
+    virtual ~Mouse() = default;
+    // Moves the pointer by so many screen pixels, exactly, whatever the pointer speed setting.
+    virtual void moveBy(int dx, int dy) = 0;
+    virtual void button(MouseButton button, bool down) = 0;
+    // The wheel turned by delta (120 a notch; positive away from the user).
+    virtual void wheel(int delta) = 0;
+    // The dots per inch of the monitor under the pointer, in the pixels moveBy counts; 96
+    // where the system cannot tell.
+    virtual unsigned pointerDpi() = 0;
 };
 
 // GetTickCount and Sleep.
@@ -324,6 +341,7 @@ struct Platform {
     Tray& tray;
     Probe& probe;
     ConsoleSession& session;
+    Mouse& mouse;
 };
 
 }  // namespace kivra

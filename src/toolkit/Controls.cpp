@@ -130,6 +130,10 @@ HotKeyFieldKey RouteHotKeyFieldKey(unsigned virtualKey, bool ctrl) {
     if (virtualKey == kTab && ctrl) return HotKeyFieldKey::Navigation;
     if (virtualKey == kTab || virtualKey == kReturn || virtualKey == kEscape || virtualKey == kSpace)
         return HotKeyFieldKey::Recorded;
+    // The browser, volume, media and launch keys: recorded here rather than handed on to
+    // the player they would otherwise start or stop.
+    constexpr unsigned kFirstBrowserKey = 0xA6, kLastLaunchKey = 0xB7;
+    if (virtualKey >= kFirstBrowserKey && virtualKey <= kLastLaunchKey) return HotKeyFieldKey::Recorded;
     return HotKeyFieldKey::Control;
 }
 

@@ -170,7 +170,8 @@ struct HotKeyValue {
 // What becomes of a key pressed while a hot-key field has the focus. Every key is the field's
 // but Ctrl+Tab, which still turns the page: with the mouse, the way out of the field. The
 // system's hot-key control will not record Tab, Enter, Esc or Space (it empties itself
-// instead), so the field records those itself; Backspace and Delete still empty it.
+// instead), so the field records those itself, and the media keys too; Backspace and Delete
+// still empty it.
 enum class HotKeyFieldKey {
     Navigation,  // the form's keyboard navigation
     Recorded,    // recorded by the field itself, with the modifiers held
@@ -210,6 +211,11 @@ public:
     int rowHeight = 18;
     std::uint32_t headerColor = 0xD1D1D1;
     PopupMenu* contextMenu = nullptr;
+    // A cell whose content is wrong: a non-empty text says why, shown as the cell's tooltip, and
+    // the cell is painted in the warning colour. Unset: no cell is.
+    std::function<std::string(int row, int col)> cellWarning;
+    std::string warningOf(int row, int col) const { return cellWarning ? cellWarning(row, col) : std::string(); }
+    std::uint32_t warningColor = 0x9CD7FF;  // 0xBBGGRR: a light orange
 
 private:
     int rows_, cols_;

@@ -10,7 +10,7 @@ from winlirc_standin import format_line
 
 F5 = 116
 TAB = 9
-EXTENDED_INJECTED_DOWN, EXTENDED_INJECTED_UP = 17, 145
+INJECTED_DOWN, INJECTED_UP, EXTENDED = 0x10, 0x90, 0x01
 
 
 def setUpModule():
@@ -38,9 +38,13 @@ class KeysTest(KivraTestCase):
             (91, "down"), (91, "up"),
             (164, "down"), (17, "down"), (160, "down"), (121, "down"), (121, "up"),
             (160, "up"), (17, "up"), (164, "up")])
+        # Each key with its own scan code, as a US keyboard sends it, and the extended flag only on
+        # Win, which a keyboard sends with the E0 prefix.
         for event in events:
-            self.assertEqual(event.scan, 69, event)
-            self.assertEqual(event.flags, EXTENDED_INJECTED_DOWN if event.down else EXTENDED_INJECTED_UP, event)
+            self.assertEqual(event.extended, event.vk == 91, event)
+            self.assertEqual(event.flags & ~EXTENDED, INJECTED_DOWN if event.down else INJECTED_UP, event)
+        self.assertEqual([e.scan for e in events[2:7]], [56, 29, 42, 68, 68])  # Alt, Ctrl, Shift, F10
+        self.assertNotEqual(events[0].scan, 0)
         # PressKey waits the key delay after each key's release: after Win, and after F10 before
         # the modifiers are let go. The time stamps have a few milliseconds of jitter.
         win_up, alt_down, f10_up, shift_up = events[1], events[2], events[6], events[7]

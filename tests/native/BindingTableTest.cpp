@@ -4,14 +4,17 @@
 
 #include "bindings/BindingTable.h"
 #include "platform/fake/FakePlatform.h"
+#include "KeyEvents.h"
 
 namespace kivra {
 namespace {
 
 using Log = std::vector<std::string>;
 
-std::string Down(int vk) { return "keybd_event(" + std::to_string(vk) + ",69,1)"; }
-std::string Up(int vk) { return "keybd_event(" + std::to_string(vk) + ",69,3)"; }
+using testing::KeyDown;
+using testing::KeyUp;
+std::string Down(int vk) { return KeyDown(vk); }
+std::string Up(int vk) { return KeyUp(vk); }
 const std::string kWait = "Sleep(100)";
 
 class BindingTableTest : public ::testing::Test {
@@ -301,6 +304,59 @@ TEST(BindingTableSystemRows, RunTheirSystemOperation) {
         EXPECT_EQ(utils.monitorOff, directUtils.monitorOff);
         EXPECT_EQ(utils.cdTrayOpen, directUtils.cdTrayOpen);
     }
+}
+
+}  // namespace
+}  // namespace kivra
+
+namespace kivra {
+namespace {
+
+// A user key text that names no key is shown in the warning colour with the reason as its
+// tooltip; the texts that name a key, an empty row and the fixed rows are not.
+TEST_F(BindingTableTest, AUserKeyTextThatNamesNoKeyIsMarked) {
+    struct Case { int row; int col; const char* text; const char* warning; };
+    const Case cases[] = {
+        {25, 0, "Ctrl+c", "Клавиша не распознана: Ctrl+c"},
+        {26, 0, "Alt+Enter", ""},
+        {27, 0, "", ""},
+        {28, 0, "MediaPlayPause", ""},
+        {29, 0, "Shift+Caps Lock", ""},  // the layout's own name
+        {30, 0, "Ctrl+Alt", "Клавиша не распознана: Ctrl+Alt"},
+        {31, 0, "Ctrl+WheelUp", ""},
+        {32, 0, "Kлавиша", "Клавиша не распознана: Kлавиша"},
+        {25, 1, "Ctrl+c", ""},   // a button name
+        {21, 0, " Enter", ""},   // a fixed row's label
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        grid.setCell(c.row, c.col, c.text);
+        EXPECT_EQ(grid.warningOf(c.row, c.col), c.warning);
+    }
+    // Nor does such a row, bound and pressed, press a lone modifier.
+    Bind(30, "X");
+    fake.log.clear();
+    table.ProcessCommands("X");
+    EXPECT_EQ(fake.log, Log{});
+}
+
+// The list beside the hot-key field: the name goes into a selected user key row with the
+// modifiers the field holds; on any other row it changes nothing.
+TEST_F(BindingTableTest, ANameFromTheListGoesIntoTheSelectedUserRow) {
+    grid.select(26, 0);
+    table.AddKeyName("WheelUp", {'A', false, true, false});
+    EXPECT_EQ(grid.cell(26, 0), "Ctrl+WheelUp");
+    table.AddKeyName("MediaPlayPause", {});
+    EXPECT_EQ(grid.cell(26, 0), "MediaPlayPause");
+    grid.select(24, 0);
+    table.AddKeyName("MouseClick", {});
+    EXPECT_EQ(grid.cell(24, 0), " Space");
+
+    grid.select(26, 1);
+    Bind(26, "PLAY");
+    fake.log.clear();
+    table.ProcessCommands("PLAY");
+    EXPECT_EQ(fake.log, (Log{"keybd_event(179,34,1)", "keybd_event(179,34,3)", kWait}));
 }
 
 }  // namespace

@@ -246,3 +246,29 @@ TEST(CommandParser, MuteThenVolumeUpStartsFromSilence) {
 
 }  // namespace
 }  // namespace kivra
+
+namespace kivra {
+namespace {
+
+// SENDKEY types what its text names, the mouse and the media keys too; a text that names
+// nothing sends nothing and says so in one status line.
+TEST(CommandParser, SendKeyOfATextThatNamesNothingWritesOneStatusLine) {
+    struct SendCase { const char* text; bool types; };
+    const SendCase cases[] = {
+        {"Alt+Enter", true}, {"MediaPlayPause", true}, {"Ctrl+WheelDown", true}, {"Insert", true},
+        {"Ctrl+c", false},   {"Alt+Return", false},     {"", false},               {"Shift+", false},
+    };
+    for (const SendCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        Fixture f;
+        std::vector<std::string> status;
+        f.commands.showStatus = [&](const std::string& text) { status.push_back(text); };
+        f.commands.CommandParser("SENDKEY", c.text);
+        EXPECT_EQ(f.fake.log.empty(), !c.types);
+        EXPECT_EQ(status, c.types ? std::vector<std::string>{}
+                                  : std::vector<std::string>{std::string("Клавиша не распознана: ") + c.text});
+    }
+}
+
+}  // namespace
+}  // namespace kivra

@@ -2,6 +2,7 @@
 // binding table, against the fake clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "bindings/BindingTable.h"
@@ -12,8 +13,8 @@ namespace kivra {
 namespace {
 
 constexpr int kEnterRow = 21;  // presses VK_RETURN
-const std::string kEnterDown = "keybd_event(13,69,1)";
-const std::string kSpaceDown = "keybd_event(32,69,1)";
+const std::string kEnterDown = "keybd_event(13,28,0)";  // Enter's own scan code, not extended
+const std::string kSpaceDown = "keybd_event(32,57,0)";
 
 struct Sent {
     std::uint32_t at;  // ms after the start of the stream
@@ -169,6 +170,80 @@ TEST(HoldBehaviour, SetupModeCapturesTheFirstLineOfAPressOnly) {
         reception.receive(line);
     }
     EXPECT_EQ(assigned, (std::vector<std::string>{"VOL_UP", "OK", "OK"}));
+}
+
+}  // namespace
+}  // namespace kivra
+
+namespace kivra {
+namespace {
+
+// A user row on "Повторять" with MouseRight: every run moves the pointer right, by a step that
+// grows with the time the button has been held, from 4 px on the press to 40 px at 1.5 s; a
+// new press starts again at 4. Receivers that count repeats and those that send 0 alike.
+TEST(PointerHold, AHeldMouseRowMovesFurtherEachStep) {
+    for (const bool counting : {true, false}) {
+        SCOPED_TRACE(counting ? "counting receiver" : "receiver sending 0");
+        Rig rig;
+        rig.utils.keyDelay = 100;
+        rig.grid.setCell(25, 0, "MouseRight");
+        rig.grid.setCell(25, 1, "RIGHT");
+        rig.grid.setCell(25, kHoldColumn, HoldCaption(HoldBehaviour::Repeat));
+        const int startX = rig.fake.windows.cursor.x;
+        std::vector<std::pair<std::uint32_t, int>> moves;  // (ms after the press, pixels)
+        const auto send = [&](const std::vector<Sent>& stream, std::uint32_t start) {
+            for (const Sent& sent : stream) {
+                rig.fake.clock.now = start + sent.at;
+                rig.fake.log.clear();
+                char line[96];
+                std::snprintf(line, sizeof line, "000000000000a1b2 %02x %s R\n", sent.count, sent.button.c_str());
+                rig.reception.receive(line);
+                for (const std::string& call : rig.fake.calls("mouse_move(")) {
+                    int dx = 0, dy = 0;
+                    ASSERT_EQ(std::sscanf(call.c_str(), "mouse_move(%d,%d)", &dx, &dy), 2);
+                    EXPECT_EQ(dy, 0);
+                    moves.emplace_back(sent.at, dx);
+                }
+            }
+        };
+        send(Held("RIGHT", 20, 0, counting), 50000);  // 0 to 2090 ms
+        ASSERT_GE(moves.size(), 10u);
+        int total = 0;
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            const auto [at, dx] = moves[i];
+            EXPECT_EQ(dx, 4 + static_cast<int>(36 * std::min<std::uint32_t>(at, 1500) / 1500)) << at << " ms";
+            if (i > 0) EXPECT_GE(dx, moves[i - 1].second) << at << " ms";
+            total += dx;
+        }
+        EXPECT_EQ(moves.front(), (std::pair<std::uint32_t, int>{0, 4}));
+        EXPECT_EQ(moves.back().second, 40);
+        EXPECT_EQ(rig.fake.windows.cursor.x, startX + total);
+
+        moves.clear();
+        send(Held("RIGHT", 1, 0, counting), 60000);  // let go, pressed again
+        EXPECT_EQ(moves, (std::vector<std::pair<std::uint32_t, int>>{{0, 4}}));
+    }
+}
+
+// The step follows the DPI of the monitor under the pointer.
+TEST(PointerHold, StepsAreScaledByThePointersMonitorDpi) {
+    Rig rig;
+    rig.fake.mouse.dpi = 144;
+    rig.grid.setCell(25, 0, "Ctrl+MouseDown");
+    rig.grid.setCell(25, 1, "DOWN");
+    rig.grid.setCell(25, kHoldColumn, HoldCaption(HoldBehaviour::Repeat));
+    std::vector<std::string> moves;
+    for (const Sent& sent : Held("DOWN", 16)) {
+        rig.fake.clock.now = 70000 + sent.at;
+        rig.fake.log.clear();
+        char line[96];
+        std::snprintf(line, sizeof line, "000000000000a1b2 %02x %s R\n", sent.count, sent.button.c_str());
+        rig.reception.receive(line);
+        for (const std::string& call : rig.fake.calls("mouse_move(")) moves.push_back(call);
+    }
+    ASSERT_GE(moves.size(), 2u);
+    EXPECT_EQ(moves.front(), "mouse_move(0,6)");
+    EXPECT_EQ(moves.back(), "mouse_move(0,60)");  // 1650 ms held
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST(HoldInTheWindow, AHeldButtonFromTheLinkRunsItsRowByItsBehaviour) {
     };
     window.fake.log.clear();
     hold("OK", 10);
-    EXPECT_EQ(window.Calls("keybd_event(13,69,1)").size(), 1u);
+    EXPECT_EQ(window.Calls("keybd_event(13,28,0)").size(), 1u);
     window.fake.clock.now += 1000;
     hold("VOL_UP", 10);  // lines 0 to 990 ms: runs at 0, then 440, 550, 660, 770, 880
     EXPECT_EQ(window.Calls("SetVolume(").size(), 6u);

@@ -1,6 +1,6 @@
 // The key-combination field keeps the keys it can record: the form's keyboard navigation takes
 // only Ctrl+Tab from it, and the field records Tab, Enter, Esc and Space itself, which the
-// system's hot-key control would refuse.
+// system's hot-key control would refuse, and the media keys, which would reach the player.
 #include <gtest/gtest.h>
 
 #include "toolkit/Controls.h"
@@ -25,6 +25,10 @@ TEST(HotKeyField, KeepsEveryKeyButCtrlTab) {
         {kBack, false, HotKeyFieldKey::Control},    // empties the field, as the control does
         {kDelete, false, HotKeyFieldKey::Control},  {kShift, false, HotKeyFieldKey::Control},
         {kMenu, false, HotKeyFieldKey::Control},
+        // The media and browser keys would reach the player; the field keeps them.
+        {0xB3, false, HotKeyFieldKey::Recorded},    {0xA6, true, HotKeyFieldKey::Recorded},
+        {0xB7, false, HotKeyFieldKey::Recorded},    {0xA5, false, HotKeyFieldKey::Control},  // right Alt
+        {0xB8, false, HotKeyFieldKey::Control},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RouteHotKeyFieldKey(c.key, c.ctrl), c.route) << c.key << (c.ctrl ? " with Ctrl" : "");

@@ -461,6 +461,30 @@ TEST_F(MainWindowTest, ReceivedSignalIsShownAndCapturedInSetupMode) {
     EXPECT_EQ(f.StringGrid1.cell(8, 1), "VOL_UP");
 }
 
+// The list "Мышь и мультимедиа" beside the hot-key field offers the names the field cannot
+// record; choosing one fills the selected user row, with the field's modifiers, for the
+// next save. A menu item's SENDKEY of a text that names nothing says so in the status bar.
+TEST_F(MainWindowTest, MouseAndMediaListFillsTheSelectedUserRow) {
+    TForm1& f = StartUp();
+    EXPECT_EQ(f.mouseAndMediaLabel.caption(), "Мышь и мультимедиа:");
+    ASSERT_EQ(f.mouseAndMediaList.items().size(), 22u);
+    EXPECT_EQ(f.mouseAndMediaList.items()[0], "MouseUp — указатель вверх");
+    EXPECT_EQ(f.mouseAndMediaList.items()[9], "MediaPlayPause — воспроизведение/пауза");
+
+    f.StringGrid1.select(27, 0);
+    f.HotKey1.userEntered({'A', false, true, false});
+    f.mouseAndMediaList.userSelected(8);  // WheelDown
+    EXPECT_EQ(f.StringGrid1.cell(27, 0), "Ctrl+WheelDown");
+    f.HotKey1.userEntered({});
+    f.mouseAndMediaList.userSelected(9);
+    EXPECT_EQ(f.StringGrid1.cell(27, 0), "MediaPlayPause");
+    f.mouseAndMediaList.userTyped("MouseClick");  // typed, not chosen: nothing
+    EXPECT_EQ(f.StringGrid1.cell(27, 0), "MediaPlayPause");
+
+    f.CommandParser("SENDKEY", "Ctrl+Alt");
+    EXPECT_EQ(f.sStatusBar1.panel(1), "Клавиша не распознана: Ctrl+Alt");
+}
+
 TEST_F(MainWindowTest, ReceivedSignalRunsItsRowOutsideSetupMode) {
     SetSettings("[Common]\nisMode=0\n");
     TForm1& f = StartUp();
@@ -468,7 +492,7 @@ TEST_F(MainWindowTest, ReceivedSignalRunsItsRowOutsideSetupMode) {
     fake.network.last->completeConnect();
     fake.clock.now = 100000;
     fake.network.last->deliver("000000000000001f 00 TAB R\n");
-    EXPECT_EQ(Calls("keybd_event(9,"), (std::vector<std::string>{"keybd_event(9,69,1)", "keybd_event(9,69,3)"}));
+    EXPECT_EQ(Calls("keybd_event(9,"), (std::vector<std::string>{"keybd_event(9,15,0)", "keybd_event(9,15,2)"}));
 }
 
 // Row 14 keeps the settings before it powers off; a save that fails powers nothing off. Here

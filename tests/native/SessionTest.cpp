@@ -74,7 +74,7 @@ protected:
     std::vector<std::string> Effects() const {
         std::vector<std::string> effects;
         for (const std::string& call : fake.log) {
-            if (call.starts_with("keybd_event(9,69,1)")) effects.push_back("Tab");
+            if (call.starts_with("keybd_event(9,15,0)")) effects.push_back("Tab");
             if (call.starts_with("SetVolume")) effects.push_back("volume");
             if (call.starts_with("Popup(PopupMenu1")) effects.push_back("menu");
         }

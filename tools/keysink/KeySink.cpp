@@ -1,6 +1,9 @@
 // KeySink: logs every key event that a low-level keyboard hook observes, one line per event,
 // "vk scan flags time" in decimal, to the file named on the command line. The end-to-end tests
-// read that file to see exactly which events Kivra injected and when.
+// read that file to see exactly which events Kivra injected and when. A low-level mouse hook
+// adds the mouse's events to the same file as "mouse KIND x y data time" (KIND: move, ldown,
+// lup, rdown, rup, wheel; data: the wheel's delta, else 0), which the key readers skip and
+// the status bar's count leaves out.
 //
 // With "--udp PORT" after the file name it also sends each line as one datagram to
 // 127.0.0.1:PORT the moment the hook sees the event, with a fifth field: the performance
@@ -127,6 +130,30 @@ LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+const char* MouseKind(WPARAM message) {
+    switch (message) {
+    case WM_MOUSEMOVE: return "move";
+    case WM_LBUTTONDOWN: return "ldown";
+    case WM_LBUTTONUP: return "lup";
+    case WM_RBUTTONDOWN: return "rdown";
+    case WM_RBUTTONUP: return "rup";
+    case WM_MOUSEWHEEL: return "wheel";
+    default: return nullptr;
+    }
+}
+
+LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam) {
+    const char* kind = MouseKind(wParam);
+    if (code == HC_ACTION && g_log && kind && !Paused()) {
+        const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
+        const int data = wParam == WM_MOUSEWHEEL ? static_cast<short>(HIWORD(event->mouseData)) : 0;
+        char line[128];
+        g_log->writeLine(line, std::snprintf(line, sizeof line, "mouse %s %ld %ld %d %lu\n", kind, event->pt.x,
+                                             event->pt.y, data, event->time));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_APP:
@@ -194,6 +221,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
 
     Hook hook(WH_KEYBOARD_LL, KeyboardHook, instance);
     if (!hook.ok()) return 4;
+    Hook mouseHook(WH_MOUSE_LL, MouseHook, instance);
+    if (!mouseHook.ok()) return 5;
     SetForegroundWindow(g_window);
     SetFocus(g_window);
 

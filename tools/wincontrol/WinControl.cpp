@@ -15,7 +15,8 @@
 // dialog-click TEXT BUTTON, combo-items T, combo-select T INDEX, text-extents T,
 // text-extents-at T HEIGHT, focused T, focused-hotkey T, key-chord MODIFIER-VK VK, dpi-changed T DPI,
 // end-session T, close-app T, power-event T PBT, watch-class C MS READY-FILE, set-text T N TEXT,
-// combo-items-in T N, post-key T CLASS N VK, combo-select-in T N INDEX, tree-select T PATH.
+// combo-items-in T N, post-key T CLASS N VK, combo-select-in T N INDEX, tree-select T PATH,
+// cursor-to X Y (puts the mouse pointer there), cursor (where the pointer is: "X Y").
 //
 // Windows are named by title (whole title, letter case ignored, hidden windows too; of two
 // windows with one title Kivra's, of class KivraForm, is taken); controls
@@ -663,6 +664,17 @@ Result DpiChanged(const Args& a) {
     return Line(SendWithLimit(window, kDpiChanged, MAKEWPARAM(dpi, dpi), buffer.param()));
 }
 
+Result CursorTo(const Args& a) {
+    if (!SetCursorPos(Integer(a[0]), Integer(a[1]))) return {"SetCursorPos failed\n", 1};
+    return {"ok\n", 0};
+}
+
+Result CursorAt(const Args&) {
+    POINT at{};
+    if (!GetCursorPos(&at)) return {"GetCursorPos failed\n", 1};
+    return {std::to_string(at.x) + " " + std::to_string(at.y) + "\n", 0};
+}
+
 // A key pressed while a modifier (VK_CONTROL, VK_SHIFT...) is held.
 Result KeyChord(const Args& a) {
     const BYTE modifier = static_cast<BYTE>(Integer(a[0]));
@@ -793,6 +805,8 @@ const Command kCommands[] = {
      [](const Args& a) { return Line(SendWithLimit(RequireTopLevel(a[0]), WM_POWERBROADCAST, Integer(a[1]), 0)); }},
     {L"tray-callback", 2, TrayCallback},
     {L"key", 1, Key},
+    {L"cursor-to", 2, CursorTo},
+    {L"cursor", 0, CursorAt},
     {L"key-chord", 2, KeyChord},
     {L"dpi-changed", 2, DpiChanged},
     {L"text-extents", 1, TextExtents},

@@ -28,6 +28,39 @@ std::string RootName(RegistryRoot root) { return root == RegistryRoot::LocalMach
 
 }  // namespace
 
+FakeKeyboard::FakeKeyboard(CallLog& log) : log_(log) {
+    // Virtual-key code -> scan code of a US keyboard.
+    static constexpr std::pair<unsigned, unsigned> kScanCodes[] = {
+        {8, 14}, {9, 15}, {13, 28}, {16, 42}, {17, 29}, {18, 56}, {19, 69}, {20, 58}, {27, 1}, {32, 57},
+        {33, 73}, {34, 81}, {35, 79}, {36, 71}, {37, 75}, {38, 72}, {39, 77}, {40, 80}, {44, 55}, {45, 82},
+        {46, 83}, {48, 11}, {49, 2}, {50, 3}, {51, 4}, {52, 5}, {53, 6}, {54, 7}, {55, 8}, {56, 9}, {57, 10},
+        {65, 30}, {66, 48}, {67, 46}, {68, 32}, {69, 18}, {70, 33}, {71, 34}, {72, 35}, {73, 23}, {74, 36},
+        {75, 37}, {76, 38}, {77, 50}, {78, 49}, {79, 24}, {80, 25}, {81, 16}, {82, 19}, {83, 31}, {84, 20},
+        {85, 22}, {86, 47}, {87, 17}, {88, 45}, {89, 21}, {90, 44}, {91, 91}, {92, 92}, {93, 93},
+        {96, 82}, {97, 79}, {98, 80}, {99, 81}, {100, 75}, {101, 76}, {102, 77}, {103, 71}, {104, 72},
+        {105, 73}, {106, 55}, {107, 78}, {109, 74}, {110, 83}, {111, 53},
+        {112, 59}, {113, 60}, {114, 61}, {115, 62}, {116, 63}, {117, 64}, {118, 65}, {119, 66}, {120, 67},
+        {121, 68}, {122, 87}, {123, 88}, {124, 100}, {125, 101}, {126, 102}, {127, 103}, {128, 104},
+        {129, 105}, {130, 106}, {131, 107}, {132, 108}, {133, 109}, {134, 110}, {135, 118},
+        {144, 69}, {145, 70}, {160, 42}, {161, 54}, {162, 29}, {163, 29}, {164, 56}, {165, 56},
+        {166, 106}, {167, 105}, {168, 103}, {169, 104}, {170, 101}, {171, 102}, {172, 50}, {173, 32},
+        {174, 46}, {175, 48}, {176, 25}, {177, 16}, {178, 36}, {179, 34}, {180, 108}, {181, 109},
+        {186, 39}, {187, 13}, {188, 51}, {189, 12}, {190, 52}, {191, 53}, {192, 41}, {219, 26}, {220, 43},
+        {221, 27}, {222, 40},
+    };
+    for (const auto& [vk, scan] : kScanCodes) scanCodes[vk] = scan;
+    // GetKeyNameText's names of keys that have no fixed name in the key-combination text.
+    static constexpr std::pair<unsigned, const char*> kNames[] = {
+        {12, "-"}, {13, "="}, {26, "["}, {27, "]"}, {39, ";"}, {40, "'"}, {41, "`"}, {43, "\\"}, {51, ","},
+        {52, "."}, {53, "/"}, {55, "Num *"}, {58, "Caps Lock"}, {69, "Pause"}, {70, "Scroll Lock"},
+        {74, "Num -"}, {76, "Num 5"}, {78, "Num +"}, {83, "Num Del"},
+        // Extended keys: the scan code with bit 8 set.
+        {0x11D, "Right Ctrl"}, {0x135, "Num /"}, {0x137, "Prnt Scrn"}, {0x138, "Right Alt"},
+        {0x145, "Num Lock"}, {0x15B, "Left Windows"}, {0x15C, "Right Windows"}, {0x15D, "Application"},
+    };
+    for (const auto& [scan, name] : kNames) keyNames[scan] = name;
+}
+
 void FakeKeyboard::keyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) {
     log_.push_back("keybd_event(" + std::to_string(vk) + "," + std::to_string(scan) + "," + std::to_string(flags) + ")");
 }
@@ -41,6 +74,18 @@ std::string FakeKeyboard::keyNameOfScanCode(unsigned scanCode) {
     auto it = keyNames.find(scanCode);
     return it == keyNames.end() ? std::string() : it->second.substr(0, 255);
 }
+
+void FakeMouse::moveBy(int dx, int dy) {
+    log_.push_back("mouse_move(" + std::to_string(dx) + "," + std::to_string(dy) + ")");
+    pointer_.x += dx;
+    pointer_.y += dy;
+}
+
+void FakeMouse::button(MouseButton button, bool down) {
+    log_.push_back(std::string(down ? "mouse_down(" : "mouse_up(") + (button == MouseButton::Left ? "left)" : "right)"));
+}
+
+void FakeMouse::wheel(int delta) { log_.push_back("mouse_wheel(" + std::to_string(delta) + ")"); }
 
 void FakeClock::sleep(std::uint32_t milliseconds) {
     log_.push_back("Sleep(" + std::to_string(milliseconds) + ")");
@@ -382,7 +427,7 @@ void FakeTray::removeIcon(WindowHandle window, unsigned id) {
 }
 
 FakePlatform::FakePlatform()
-    : platform{keyboard, clock, windows, shell, audio, mci, power, registry, profile, files, network, tray, probe, session} {
+    : platform{keyboard, clock, windows, shell, audio, mci, power, registry, profile, files, network, tray, probe, session, mouse} {
     files.clock = &clock;
     profile.files = &files;
 }

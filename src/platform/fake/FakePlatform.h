@@ -17,17 +17,35 @@ namespace kivra::fake {
 
 using CallLog = std::vector<std::string>;
 
+// A US keyboard layout unless a test changes the tables: MapVirtualKey's scan codes (without
+// the E0 prefix that extended keys carry on the wire) and GetKeyNameText's names.
 class FakeKeyboard : public Keyboard {
 public:
-    explicit FakeKeyboard(CallLog& log) : log_(log) {}
+    explicit FakeKeyboard(CallLog& log);
     void keyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) override;
     unsigned scanCodeOf(unsigned vk) override;
     std::string keyNameOfScanCode(unsigned scanCode) override;
     std::map<unsigned, unsigned> scanCodes;      // vk -> scan code; missing: 0
-    std::map<unsigned, std::string> keyNames;    // scan code -> name
+    std::map<unsigned, std::string> keyNames;    // scan code (+ 0x100: extended) -> name
 
 private:
     CallLog& log_;
+};
+
+// Mouse input, logged as "mouse_move(dx,dy)", "mouse_down(left)", "mouse_up(right)" and
+// "mouse_wheel(-120)". A move moves the pointer that the window system reports.
+class FakeMouse : public Mouse {
+public:
+    FakeMouse(CallLog& log, Point& pointer) : log_(log), pointer_(pointer) {}
+    void moveBy(int dx, int dy) override;
+    void button(MouseButton button, bool down) override;
+    void wheel(int delta) override;
+    unsigned pointerDpi() override { return dpi; }
+    unsigned dpi = 96;
+
+private:
+    CallLog& log_;
+    Point& pointer_;
 };
 
 // Time stands still unless a test moves it; sleep() moves it and is logged.
@@ -326,6 +344,7 @@ struct FakePlatform {
     FakeTray tray{log};
     FakeProbe probe;
     FakeConsoleSession session{log};
+    FakeMouse mouse{log, windows.cursor};
     Platform platform;
 
     // The log lines that start with prefix, in order.

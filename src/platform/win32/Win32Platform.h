@@ -7,6 +7,7 @@
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Keyboard.h"
 #include "platform/win32/Win32Mci.h"
+#include "platform/win32/Win32Mouse.h"
 #include "platform/win32/Win32Network.h"
 #include "platform/win32/Win32Power.h"
 #include "platform/win32/Win32Profile.h"
@@ -43,6 +44,7 @@ private:
     Win32Network network_;
     Win32Tray tray_;
     Win32ConsoleSession session_;
+    Win32Mouse mouse_;
     kivra::Platform platform_;
 };
 

@@ -17,6 +17,7 @@ namespace {
 constexpr wchar_t kGridClass[] = L"KivraGrid";
 constexpr int kDefaultColumnWidth = 64;
 constexpr COLORREF kGridLine = RGB(192, 192, 192);
+constexpr UINT_PTR kCellTool = 1;
 
 }  // namespace
 
@@ -24,10 +25,59 @@ GridPeer::GridPeer(FormWindow& form, Grid& grid, HWND container, Rect at) : Chil
     RegisterWindowClass(kGridClass, &GridPeer::procedure, nullptr, CS_DBLCLKS);
     adopt(CreateChild(kGridClass, L"", WS_VSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE, container, at, this));
     updateScrollBar();
+    // One tool, the cell under the pointer: its rectangle follows the pointer from cell to
+    // cell, and its text, asked for when it is shown, is the cell's warning (none: no tip).
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    if (tooltip_) {
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_SUBCLASS;
+        tool.hwnd = window_;
+        tool.uId = kCellTool;
+        tool.lpszText = LPSTR_TEXTCALLBACKW;
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, form_.scaled(400));
+    }
 }
 
 GridPeer::~GridPeer() {
+    if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
     if (IsWindow(window_)) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+}
+
+std::pair<int, int> GridPeer::cellAt(int x, int y) const {
+    const int rowHeight = this->rowHeight();
+    if (y < rowHeight) return {-1, -1};
+    const int row = topRow_ + (y - rowHeight) / rowHeight;
+    int left = 0;
+    for (int col = 0; col < grid_.colCount(); ++col) {
+        const int right = left + columnWidth(col);
+        if (x >= left && x < right) return row < grid_.rowCount() ? std::pair{row, col} : std::pair{-1, -1};
+        left = right;
+    }
+    return {-1, -1};
+}
+
+void GridPeer::pointTipAt(int x, int y) {
+    if (!tooltip_) return;
+    const auto [row, col] = cellAt(x, y);
+    if (row == tipRow_ && col == tipCol_) return;
+    tipRow_ = row;
+    tipCol_ = col;
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window_;
+    tool.uId = kCellTool;
+    if (row >= 0) {
+        int left = 0;
+        for (int c = 0; c < col; ++c) left += columnWidth(c);
+        const int top = (row - topRow_ + 1) * rowHeight();
+        tool.rect = RECT{left, top, left + columnWidth(col), top + rowHeight()};
+    }
+    SendMessageW(tooltip_, TTM_POP, 0, 0);
+    SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void GridPeer::sync() {
@@ -79,6 +129,7 @@ int GridPeer::lastTopRow() const {
 }
 
 void GridPeer::scrollTo(int topRow) {
+    tipRow_ = tipCol_ = -2;  // the cells move under the pointer: the tip is placed afresh
     topRow = std::clamp(topRow, 1, lastTopRow());
     if (topRow == topRow_) return;
     topRow_ = topRow;
@@ -106,18 +157,8 @@ void GridPeer::updateScrollBar() {
 }
 
 void GridPeer::selectAt(int x, int y) {
-    const int rowHeight = this->rowHeight();
-    if (y < rowHeight) return;  // the header cannot be selected
-    const int row = topRow_ + (y - rowHeight) / rowHeight;
-    int left = 0;
-    for (int col = 0; col < grid_.colCount(); ++col) {
-        const int right = left + columnWidth(col);
-        if (x >= left && x < right) {
-            if (row < grid_.rowCount()) grid_.select(row, col);
-            return;
-        }
-        left = right;
-    }
+    const auto [row, col] = cellAt(x, y);  // the header cannot be selected
+    if (row >= 0) grid_.select(row, col);
 }
 
 void GridPeer::moveSelection(UINT key) {
@@ -175,10 +216,15 @@ void GridPeer::paint(HDC target, const RECT& client) {
             const int width = columnWidth(col);
             RECT cell{left, top, left + width - 1, top + rowHeight - 1};
             COLORREF cellInk = ink;
+            const bool selected = row == grid_.selectedRow() && col == grid_.selectedCol();
+            if (row != 0 && !selected && !grid_.warningOf(row, col).empty()) {
+                Fill(dc, cell, AsColorRef(grid_.warningColor));
+                cellInk = RGB(0, 0, 0);
+            }
             if (row == 0) {
                 Fill(dc, cell, header);
                 cellInk = headerInk;
-            } else if (row == grid_.selectedRow() && col == grid_.selectedCol()) {
+            } else if (selected) {
                 Fill(dc, cell, selection);
                 cellInk = selectionInk;
                 if (GetFocus() == window_) DrawFocusRect(dc, &cell);
@@ -227,6 +273,14 @@ LRESULT GridPeer::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             selectAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
         case WM_RBUTTONDOWN: SetFocus(window_); return 0;
+        case WM_MOUSEMOVE: pointTipAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); break;
+        case WM_NOTIFY: {
+            auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+            if (info->hdr.hwndFrom != tooltip_ || info->hdr.code != TTN_GETDISPINFOW) break;
+            tipText_ = tipRow_ >= 0 ? Wide(grid_.warningOf(tipRow_, tipCol_)) : std::wstring();
+            info->lpszText = tipText_.data();
+            return 0;
+        }
         case WM_CONTEXTMENU: {
             // The menu acts on the selected cell, which a right click does not move.
             const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

@@ -4,6 +4,9 @@
 // moving the selection, and so do the context-menu key and Shift+F10, at the selected cell.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "toolkit/win32/ChildPeer.h"
 
 namespace kivra::ui::win32 {
@@ -26,7 +29,9 @@ private:
     void scrollTo(int topRow);
     void ensureVisible(int row);
     void updateScrollBar();
+    std::pair<int, int> cellAt(int x, int y) const;  // row and column; -1, -1 outside the body
     void selectAt(int x, int y);
+    void pointTipAt(int x, int y);
     void moveSelection(UINT key);
     void openContextMenu(POINT screen);
     POINT selectedCellOnScreen();
@@ -38,6 +43,10 @@ private:
     int topRow_ = 1;  // the first body row shown under the header
     int shownRow_ = -1;
     int shownCol_ = -1;
+    HWND tooltip_ = nullptr;  // says why a cell is in the warning colour
+    int tipRow_ = -1;
+    int tipCol_ = -1;
+    std::wstring tipText_;
 };
 
 }  // namespace kivra::ui::win32
