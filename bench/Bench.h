@@ -97,6 +97,10 @@ struct Rig : LinkHandlers {
                                                      if (dispatchToTable) table.ProcessLine(button, line);
                                                  },
                                                  {},  // every line's session acts
+                                                 // Asked on every line, as the window asks it;
+                                                 // no row has a long binding.
+                                                 [this](const std::string& button) { return table.hasLongBinding(button); },
+                                                 {},
                                              }};
 };
 

@@ -3,7 +3,8 @@
 // 3: LIRCHT.LST cannot be read, 4: LIRCHT.LST is missing) and, when more bytes follow, the
 // hold file LIRCHOLD.LST.
 // Properties:
-//   - loading sets exactly the cells a plain reading of the line rules gives, and no other;
+//   - loading sets exactly the cells a plain reading of the line rules gives (a button line
+//     "<name> long" reads as "<name> (долго)"), and no other;
 //     every row with an action gets one of the three hold behaviours, "По паузе" wherever the
 //     hold file does not name one exactly;
 //   - a save writes 45, 20 and 45 lines, each ended by CR LF and holding no other CR or LF;
@@ -32,6 +33,16 @@ namespace {
 using kivra::fuzzing::Check;
 
 constexpr std::size_t kLongestCell = 4096;  // a longer line is cut to this
+
+// A button line "<name> long", the name not empty and without blanks, is the name's long press,
+// shown as "<name> (долго)"; any other line is shown as it is.
+std::string ModelButtonCell(const std::string& line) {
+    const std::string stored = " long";
+    if (line.size() <= stored.size() || line.compare(line.size() - stored.size(), stored.size(), stored) != 0)
+        return line;
+    const std::string name = line.substr(0, line.size() - stored.size());
+    return name.find(' ') == std::string::npos ? name + " (долго)" : line;
+}
 
 // CR LF, a lone LF or a lone CR ends a line; the text after the last one is a line if not empty.
 std::vector<std::string> ModelLines(const std::string& text) {
@@ -114,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<std::string> buttons = ModelLines(buttonsText);
         const std::vector<std::string> keyTexts = ModelLines(keyTextsText);
         for (std::size_t row = 0; row < buttons.size() && row < 45; ++row) {
-            expected[row][1] = kivra::Utf8FromCp1251(buttons[row]);
+            expected[row][1] = ModelButtonCell(kivra::Utf8FromCp1251(buttons[row]));
             if (row >= 25) expected[row][0] = row - 25 < keyTexts.size() ? kivra::Utf8FromCp1251(keyTexts[row - 25]) : "";
         }
     }

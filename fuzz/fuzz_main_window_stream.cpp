@@ -95,7 +95,9 @@ public:
             Check(held == 0);
             powered_ = powered_ || !window_.Calls("ExitWindowsEx(").empty() || !window_.Calls("Suspend(").empty();
             window_.fake.log.clear();
-            Check(form_->sStatusBar1.panel(1) == lastShown_);
+            // In setup mode the panel may say instead that the remote sends no repeats.
+            const std::string panel = form_->sStatusBar1.panel(1);
+            Check(panel == lastShown_ || (setupMode_ && panel == kivra::kNoRepeatsText));
         }
         if (powered_) Check(!setupMode_ && sawPowerRow_);
         Check(Column(0) == labels_);

@@ -82,6 +82,11 @@ public:
                         Check(gate_ && !setupMode_ && !shown_.empty());
                         return;
                     }
+                    // Setup mode tells after a capture that the remote shows no long press.
+                    if (text == kivra::kNoRepeatsText) {
+                        Check(setupMode_ && !shown_.empty());
+                        return;
+                    }
                     shown_.push_back(text);
                 },
                 [this](const std::string& button) { act(button, assigned_); },

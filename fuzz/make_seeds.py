@@ -92,6 +92,9 @@ holds = [b""] + [b"" if r in (2, 6, 11, 15) else (b"Repeat" if r in (8, 9) or r 
 put("fuzz_binding_files", "hold_file", saved + b"\0\0" + lst(holds))
 put("fuzz_binding_files", "hold_file_damaged", saved + b"\0\0" + lst([b"Once", b"repeat", b"Repeat\xff", b"Gap"])[:-1] + b"\x00Once")
 put("fuzz_binding_files", "no_final_line_end", lst(buttons)[:-2] + b"\0" + lst(keys)[:-2])
+put("fuzz_binding_files", "long_press_cells",
+    lst([header, b"OK", b"", b"OK long", b"A B long", b" long", cp("Кнопка long"), b"OK longer", cp("OK (долго)")])
+    + b"\0" + lst(keys))
 put("fuzz_binding_files", "fault_create", saved + b"\0\x01")
 put("fuzz_binding_files", "fault_write", saved + b"\0\x02")
 put("fuzz_binding_files", "fault_unreadable", saved + b"\0\x03")

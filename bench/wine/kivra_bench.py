@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Benchmarks of the real Kivra.exe under Wine; prints one table and writes it as JSON.
 
-    python3 bench/wine/kivra_bench.py [--quick] [--keystroke-only] [--in-tray] [--holds WORD] [--json FILE]
+    python3 bench/wine/kivra_bench.py [--quick] [--keystroke-only] [--in-tray] [--holds WORD] [--long-press]
+                                      [--json FILE]
 
 --keystroke-only measures button to keystroke alone, with the window shown or, with --in-tray,
 started in the tray; the full run measures both. --holds Once|Repeat|Gap writes LIRCHOLD.LST
@@ -31,6 +32,9 @@ What is measured, and how:
     loop took (probe), over a quiet window while connected and while WinLIRC is away.
   * Memory: Windows' view (GetProcessMemoryInfo, through the probe) and Linux's (VmRSS and the
     private pages of /proc/PID/smaps_rollup).
+  * Short press of a button with a long binding (also alone with --long-press): its rows wait
+    for the release; the delay from the press's last line to the key-down, tapped (one line)
+    and held short (four lines 108 ms apart), and that delay beyond the release time.
   * Reference: irxevent measured the same way in the same run (irxevent_reference.py).
 Nothing here passes or fails on a figure; an exception means the benchmark itself broke.
 """
@@ -408,9 +412,11 @@ def measure_keystrokes(bench, receiver, presses, spacing_s, in_tray):
         press_once(kivra_row, receiver, spacing_s)
         press_once(bare_row, receiver, spacing_s)
         if HOLDS:
-            # One line with a repeat count above 0: from then on Kivra trusts the count, and
-            # each press (count 0) is a new press however soon it follows the last.
-            bench.server.send_line("KIVRA_BENCH_TRUST", bench.next_remote(), 1)
+            # One line with a repeat count above 0 from each remote the presses name: from then
+            # on Kivra trusts that remote's count, and each press (count 0) is a new press however
+            # soon it follows the last.
+            for remote in ("BENCH1", "BENCH2"):
+                bench.server.send_line("KIVRA_BENCH_TRUST", remote, 1)
         before = bench.report()
         results["memory"] = dict(windows=before.memory, linux=ProcessView(bench.kivra.pid).memory_kb())
         processes = {"kivra": ProcessView(bench.kivra.pid), "bare": ProcessView(bench.bare_client.pid)}
@@ -473,6 +479,57 @@ def drain(receiver):
             count += not int(fields[2]) & 0x80
     except socket.timeout:
         return count
+
+
+def measure_short_press_delay(bench, receiver, presses):
+    """The wait of a short press on a button with a long binding: K00 types A, and "K00 long"
+    (the last user key row) types T. Kivra is started afresh with those bindings. A tap is one
+    line; a held short press is four lines 108 ms apart (324 ms, under the long-press time of
+    700 ms), the counts 0, 1, 2, 3 as WinLIRC sends them. The delay runs from the press's last line written to the key-down of A; the release
+    time Kivra waits for is 300 ms after a press that showed no repeat and 150 ms after one whose
+    repeats came 108 ms apart, so delay minus release is Kivra's own lateness."""
+    buttons = {row: "K%02d" % i for i, row in enumerate(USER_ROWS)}
+    buttons[USER_ROWS[-1]] = LATENCY_BUTTON + " long"
+    bench.write_bindings(buttons, {row: LETTERS[i] for i, row in enumerate(USER_ROWS)})
+    bench.fast_settings(menu=False)
+    bench.server.start()
+    bench.start_probed()
+    assert bench.server.wait_for_clients(1, 20), "Kivra did not connect"
+    settle(bench, False)
+    drain(receiver)
+    found = {}
+    # Held first: a remote that has shown its repeats is never taken for one that sends none
+    # (whose buttons would run at once), however many one-line taps follow.
+    for name, lines, release_ms in (("held", 4, 150), ("tapped", 1, 300)):
+        delays, lost = [], 0
+        for press in range(presses):
+            remote = "LONGBENCH%d" % (press % 2)
+            for repeat in range(lines):
+                if repeat:
+                    time.sleep(0.108)
+                written = now_ns()
+                bench.server.send_bytes(format_line(code_of(LATENCY_BUTTON), repeat, LATENCY_BUTTON, remote)
+                                        .encode("ascii"))
+            down = key_event(receiver, LATENCY_VK, False, 1.5)
+            if down is None:
+                lost += 1
+            else:
+                delays.append(down - written)
+            key_event(receiver, LATENCY_VK, True, 1.0)
+            time.sleep(0.4)  # beyond the release of this press before the next
+        found[name] = dict(summary_ms(delays) or {}, lost=lost, release_ms=release_ms,
+                           beyond_release=summary(d / 1e6 - release_ms for d in delays))
+    bench.stop_kivra()
+    bench.server.close_clients()
+    bench.bind_user_rows()  # the bindings of the other measurements
+    return found
+
+
+def short_press_table(out, stats_row, found):
+    for name, row in found.items():
+        stats_row("Short press of a button with a long binding, %s (%d, %d lost)" % (name, row.get("n", 0), row["lost"]),
+                  row if "median" in row else None)
+        stats_row("  beyond the release time (%d ms)" % row["release_ms"], row["beyond_release"])
 
 
 def measure_burst(bench, receiver):
@@ -557,6 +614,10 @@ def run(quick, keystroke_only=False, in_tray=False):
                 return results
             results["burst"] = measure_burst(bench, receiver)
             results["memory"]["after the burst"] = results["burst"].pop("memory")
+            bench.stop_kivra()
+            bench.server.close_clients()
+            results["short_press"] = measure_short_press_delay(bench, receiver, presses // 4)
+            start_for_presses(bench, False)  # the rest is measured on Kivra as before
         # What any program costs under Wine: a window of class LightAlloyFront and nothing else.
         bench.start_light_alloy()
         results["memory"]["Wine's floor: a bare window"] = dict(windows=None,
@@ -676,7 +737,9 @@ def table(r):
     elif ref is not None:
         out.append("  irxevent reference not measured: %s" % ref.get("error", "?"))
 
-    if "startup" not in r:  # --keystroke-only
+    if "short_press" in r:
+        short_press_table(out, stats_row, r["short_press"])
+    if "startup" not in r:  # --keystroke-only, --long-press
         return "\n".join(out)
 
     def column(key):
@@ -712,12 +775,31 @@ def table(r):
     return "\n".join(out)
 
 
+def run_long_press(quick):
+    """--long-press: only the short-press delay of a button with a long binding."""
+    results = {"when": time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()), "quick": quick, "in_tray": False,
+               "machine": machine(), "modes": {}}
+    bench = Bench()
+    bench.setUp()
+    try:
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as receiver:
+            receiver.bind(("127.0.0.1", 0))
+            bench.start_key_sink(udp_port=receiver.getsockname()[1])
+            results["short_press"] = measure_short_press_delay(bench, receiver, 10 if quick else 50)
+    finally:
+        bench.tearDown()
+    return results
+
+
 def main():
     global HOLDS
     HOLDS = sys.argv[sys.argv.index("--holds") + 1] if "--holds" in sys.argv else None
     quick = "--quick" in sys.argv
     json_path = sys.argv[sys.argv.index("--json") + 1] if "--json" in sys.argv else None
-    results = run(quick, keystroke_only="--keystroke-only" in sys.argv, in_tray="--in-tray" in sys.argv)
+    if "--long-press" in sys.argv:
+        results = run_long_press(quick)
+    else:
+        results = run(quick, keystroke_only="--keystroke-only" in sys.argv, in_tray="--in-tray" in sys.argv)
     print(table(results))
     if json_path:
         with open(json_path, "w") as out:

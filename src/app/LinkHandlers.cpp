@@ -124,6 +124,8 @@ void TForm1::RepeatTimingChange() {
     bindings_.repeatTiming.period = repeatPeriodEdit.value();
 }
 
+void TForm1::LongPressChange() { reception_.setLongPress(static_cast<std::uint32_t>(longPressEdit.value())); }
+
 bool TForm1::sEdit2KeyPress(char key) { return (key >= '0' && key <= '9') || key == kBackspace; }
 
 void TForm1::sButton3Click() {

@@ -82,7 +82,10 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       repeatPeriodLabel("repeatPeriodLabel", &sTabSheet3, {290, 325, 140, 16}, "Период повтора, мс"),
       repeatPeriodEdit("repeatPeriodEdit", &sTabSheet3, {432, 322, 64, 22}, RepeatTiming::kMinPeriod,
                        RepeatTiming::kMaxPeriod, 10, RepeatTiming::kDefaultPeriod),
-      sCheckBox9("sCheckBox9", &sTabSheet3, {12, 350, 480, 20}, "Спрашивать перед выключением", true),
+      sCheckBox9("sCheckBox9", &sTabSheet3, {12, 350, 270, 20}, "Спрашивать перед выключением", true),
+      longPressLabel("longPressLabel", &sTabSheet3, {290, 353, 140, 16}, "Долгое нажатие, мс"),
+      longPressEdit("longPressEdit", &sTabSheet3, {432, 350, 64, 22}, LongPressTiming::kMin, LongPressTiming::kMax,
+                    50, LongPressTiming::kDefault),
       // Beside and below the tabs
       sSpeedButton1("sSpeedButton1", this, BigButton(0), "Активен", ui::ControlKind::SpeedButton),
       sSpeedButton2("sSpeedButton2", this, BigButton(1), "Помощь", ui::ControlKind::SpeedButton),
@@ -112,7 +115,9 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
                                             [this](const std::string& name, const ButtonLine& line) {
                                                 bindings_.ProcessLine(name, line);
                                             },
-                                            [this] { return SessionLetsThrough(session_.linesAct()); }}),
+                                            [this] { return SessionLetsThrough(session_.linesAct()); },
+                                            [this](const std::string& name) { return bindings_.hasLongBinding(name); },
+                                            [this](const std::string& name) { bindings_.AssignLongPress(name); }}),
       remoteMenu_(platform.profile, PopupMenu1, sTreeView1,
                   [this](const std::string& command, const std::string& parameters) {
                       CommandParser(command, parameters);
@@ -127,6 +132,13 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
       ClientSocket1(platform.network, *this) {
     utils_.setApplicationWindow(applicationWindow);
     reception_.requestDrain = [this] { post(kDrainSignalsMessage); };
+    releaseTimer.setEnabled(false);
+    reception_.armRelease = [this](std::optional<std::uint32_t> inMs) {
+        releaseTimer.setEnabled(false);
+        if (!inMs) return;
+        releaseTimer.setInterval(*inMs);
+        releaseTimer.setEnabled(true);
+    };
 
     sPageControl1.setActivePage(2);
 
@@ -167,8 +179,13 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
     sessionWatchTimer.setEnabled(false);
     sessionWatchTimer.setInterval(kSessionWatchRetryMilliseconds);
 
-    timers = {&Timer1, &volumeDisplay_.timer(), &wake_.timer(), &powerCountdown_.timer(), &foregroundReturnTimer,
-              &sessionWatchTimer};
+    timers = {&Timer1,
+              &volumeDisplay_.timer(),
+              &wake_.timer(),
+              &powerCountdown_.timer(),
+              &foregroundReturnTimer,
+              &sessionWatchTimer,
+              &releaseTimer};
     openDialogs = {&sOpenDialog1, &sOpenDialog2, &menuPage_.fileDialog};
     folderDialogs = {&skinFolderDialog};
 
@@ -222,6 +239,11 @@ void TForm1::WireHandlers() {
     sSpinEdit3.onChange = [this] { sSpinEdit3Change(); };
     repeatDelayEdit.onChange = [this] { RepeatTimingChange(); };
     repeatPeriodEdit.onChange = [this] { RepeatTimingChange(); };
+    longPressEdit.onChange = [this] { LongPressChange(); };
+    releaseTimer.onTimer = [this] {
+        releaseTimer.setEnabled(false);
+        reception_.releaseTimerFired();
+    };
     sEdit2.onKeyPress = [this](char key) { return sEdit2KeyPress(key); };
     Timer1.onTimer = [this] { Timer1Timer(); };
     foregroundReturnTimer.onTimer = [this] { ForegroundReturnTimer(); };

@@ -105,8 +105,13 @@ void TForm1::LoadConfiguration() {
     });
     apply([&] { sCheckBox8.setChecked(read.boolean(kInterface, "VolumeOSD", true)); });
     apply([&] { repeatDelayEdit.setValue(read.integer(kInterface, "RepeatDelay", RepeatTiming::kDefaultDelay)); });
-    apply([&] { repeatPeriodEdit.setValue(read.integer(kInterface, "RepeatPeriod", RepeatTiming::kDefaultPeriod)); });
+    apply([&] {
+        const bool revised = read.boolean(kInterface, "RepeatPeriodRevised", false);
+        repeatPeriodEdit.setValue(
+            RepeatPeriodFromSettings(read.integer(kInterface, "RepeatPeriod", RepeatTiming::kDefaultPeriod), revised));
+    });
     apply([&] { sCheckBox9.setChecked(read.boolean(kInterface, "ConfirmShutdown", true)); });
+    apply([&] { longPressEdit.setValue(read.integer(kInterface, "LongPress", LongPressTiming::kDefault)); });
 }
 
 void TForm1::SaveConfiguration() {
@@ -131,6 +136,9 @@ void TForm1::SaveConfiguration() {
     write.text(kInterface, "RepeatDelay", std::to_string(bindings_.repeatTiming.delay));
     write.text(kInterface, "RepeatPeriod", std::to_string(bindings_.repeatTiming.period));
     write.boolean(kInterface, "ConfirmShutdown", sCheckBox9.checked());
+    // The period above was written after its default changed: 120 there is the user's choice.
+    write.boolean(kInterface, "RepeatPeriodRevised", true);
+    write.text(kInterface, "LongPress", std::to_string(reception_.longPress()));
 }
 
 // The autostart value follows the check box, also when the settings set it at start-up.

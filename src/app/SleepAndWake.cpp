@@ -12,6 +12,8 @@ void TForm1::PowerBroadcast(std::uintptr_t event) {
         wake_.Suspending();
         // A countdown the sleep interrupts must not power the computer off right after the wake.
         powerCountdown_.cancel();
+        // A press the sleep cuts in two is dropped: its short rows must not run after the wake.
+        reception_.dropPress();
         SaveSilently();
     } else if (event == kPbtApmResumeAutomatic || event == kPbtApmResumeSuspend) {
         // The link is usually lost during the sleep, and with the retry option off it would

@@ -142,6 +142,7 @@ public:
     void sSpinEdit2Change();
     void sSpinEdit3Change();
     void RepeatTimingChange();  // "Задержка перед повтором, мс", "Период повтора, мс"
+    void LongPressChange();     // "Долгое нажатие, мс"
     bool sEdit2KeyPress(char key);
     void Timer1Timer();
     void sComboBox1Change();
@@ -215,6 +216,8 @@ public:
     ui::Label repeatPeriodLabel;
     ui::SpinEdit repeatPeriodEdit;
     ui::CheckBox sCheckBox9;
+    ui::Label longPressLabel;
+    ui::SpinEdit longPressEdit;  // "Долгое нажатие, мс"
 
     // Beside and below the tabs
     ui::Button sSpeedButton1;
@@ -251,6 +254,7 @@ public:
     // tick tries again.
     ui::Timer sessionWatchTimer;
     static constexpr unsigned kSessionWatchRetryMilliseconds = 2000;
+    ui::Timer releaseTimer;  // a press of a button with a long binding waits for its release
 
 private:
     void WireHandlers();

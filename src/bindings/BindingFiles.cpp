@@ -103,7 +103,7 @@ void LoadHolds(Files& files, const std::string& path, ui::Grid& grid) {
 
 std::string ButtonsText(const ui::Grid& grid) {
     std::string buttons;
-    for (int row = 0; row < kBindingRows; ++row) buttons += FileLine(grid.cell(row, 1));
+    for (int row = 0; row < kBindingRows; ++row) buttons += FileLine(ButtonCellToFile(grid.cell(row, 1)));
     return buttons;
 }
 
@@ -142,7 +142,7 @@ void LoadBindingFiles(Files& files, ui::Grid& grid) {
     const std::vector<std::string>& keyTexts = *keyTextLines;
     const int rows = std::min({static_cast<int>(buttons.size()), kBindingRows, grid.rowCount()});
     for (int row = 0; row < rows; ++row) {
-        grid.setCell(row, 1, Utf8FromCp1251(buttons[static_cast<size_t>(row)]));
+        grid.setCell(row, 1, ButtonCellFromFile(Utf8FromCp1251(buttons[static_cast<size_t>(row)])));
         if (row >= kFirstUserKeyRow) {
             const size_t line = static_cast<size_t>(row - kFirstUserKeyRow);
             grid.setCell(row, 0, line < keyTexts.size() ? Utf8FromCp1251(keyTexts[line]) : std::string());

@@ -59,6 +59,38 @@ bool IsUserKeyRow(int row) { return row >= kFirstUserKeyRow && row < kBindingRow
 bool IsActionRow(int row) { return row >= 1 && row < kBindingRows && !IsCategoryRow(row); }
 bool RowNeedsTheDesktop(int row) { return row == 1 || (row >= 16 && row <= 24) || IsUserKeyRow(row); }
 
+namespace {
+
+constexpr char kLongShown[] = " (долго)";
+constexpr char kLongStored[] = " long";
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The cell's text with `from` at its end replaced by `to`, when the rest is a button name.
+std::string ReplaceEnd(const std::string& text, const std::string& from, const std::string& to) {
+    if (!EndsWith(text, from)) return text;
+    const std::string button = text.substr(0, text.size() - from.size());
+    if (button.find(' ') != std::string::npos) return text;
+    return button + to;
+}
+
+}  // namespace
+
+std::string LongPressCell(const std::string& button) { return button + kLongShown; }
+std::string ButtonCellToFile(const std::string& cell) { return ReplaceEnd(cell, kLongShown, kLongStored); }
+std::string ButtonCellFromFile(const std::string& line) { return ReplaceEnd(line, kLongStored, kLongShown); }
+
+bool HasLongBinding(const ui::Grid& table, const std::string& button) {
+    if (button.empty()) return false;
+    const std::string cell = LongPressCell(button);
+    const int rows = std::min(table.rowCount(), kBindingRows);
+    for (int row = 1; row < rows; ++row)
+        if (table.cell(row, kButtonColumn) == cell) return true;
+    return false;
+}
+
 BindingTable::BindingTable(ui::Grid& grid, KivraUtils& utils, RowSeams seams)
     : grid_(grid), utils_(utils), seams_(std::move(seams)) {
     // A user key text that names no key would type nothing: the cell says so.
@@ -97,10 +129,11 @@ void BindingTable::ProcessLine(const std::string& buttonName, const ButtonLine& 
     const bool repeatDue = repeatSchedule_.runsOn(line, repeatTiming);
     const KivraUtils::ButtonLineScope held(utils_, line.at, line.newPress);
     bool marked = false;
+    const std::string cell = line.part == PressPart::Long ? LongPressCell(buttonName) : buttonName;
     bool powerOff = false;
     const int rows = std::min(grid_.rowCount(), kBindingRows);
     for (int row = 0; row < rows; ++row) {
-        if (grid_.cell(row, kButtonColumn) != buttonName || !HoldRuns(holdOf(row), line, repeatDue)) continue;
+        if (grid_.cell(row, kButtonColumn) != cell || !HoldRuns(holdOf(row), line, repeatDue)) continue;
         if (!marked) utils_.platform().probe.mark("dispatch");
         marked = true;
         RunOrHoldForLast(row, powerOff);

@@ -34,6 +34,16 @@ struct RowSeams {
     std::function<bool()> keysReachDesktop;
 };
 
+// A row bound to a button's long press: column 1 reads "<button> (долго)"; the binding files
+// keep it as "<button> long" (a WinLIRC button name has no blanks, so no button is called so).
+std::string LongPressCell(const std::string& button);
+std::string ButtonCellToFile(const std::string& cell);
+std::string ButtonCellFromFile(const std::string& line);
+// Whether a row of the table is bound to the button's long press. The one question a press of
+// the button asks before it may run at once; any table of this form (a program's set too)
+// answers it so.
+bool HasLongBinding(const ui::Grid& table, const std::string& button);
+
 // Rows whose action types keys or opens the remote menu: they need the user's desktop in front.
 bool RowNeedsTheDesktop(int row);
 
@@ -44,11 +54,14 @@ public:
 
     // Runs, in row order, the action of every row bound to the button name.
     void ProcessCommands(const std::string& buttonName);
-    // One received line of a button: runs, in row order, every row bound to it whose hold
-    // behaviour lets this line run it.
+    // One received line of a button: runs, in row order, every row bound to it (to its long
+    // press for a line of the long press) whose hold behaviour lets this line run it.
     void ProcessLine(const std::string& buttonName, const ButtonLine& line);
+    bool hasLongBinding(const std::string& buttonName) const { return HasLongBinding(grid_, buttonName); }
     // Setup mode: the button name goes into column 1 of the selected row (not a category row).
     void AssignButton(const std::string& buttonName);
+    // Setup mode, the button held for the long-press time: its long press replaces it.
+    void AssignLongPress(const std::string& buttonName) { AssignButton(LongPressCell(buttonName)); }
     // The header and the labels of rows 1 to 24, written at start-up after the files are loaded.
     void WriteLabels();
     // "Добавить": the hot-key field's combination into column 0 of a selected user key row.

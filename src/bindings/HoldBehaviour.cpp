@@ -50,6 +50,10 @@ HoldBehaviour FirstStartHold(int row) {
     return volumeStep || userKey ? HoldBehaviour::Repeat : HoldBehaviour::Once;
 }
 
+int RepeatPeriodFromSettings(int stored, bool revised) {
+    return !revised && stored == RepeatTiming::kOldDefaultPeriod ? RepeatTiming::kDefaultPeriod : stored;
+}
+
 bool RepeatSchedule::runsOn(const ButtonLine& line, const RepeatTiming& timing) {
     if (line.newPress) {
         holding_ = true;

@@ -35,10 +35,18 @@ HoldBehaviour FirstStartHold(int row);
 
 struct RepeatTiming {
     static constexpr int kDefaultDelay = 400, kMinDelay = 100, kMaxDelay = 2000;   // ms
-    static constexpr int kDefaultPeriod = 120, kMinPeriod = 30, kMaxPeriod = 1000;  // ms
+    // Remotes repeat every 108-114 ms, and GetTickCount measures that in 15.6 ms steps, as 94 ms
+    // at the least: a period below it runs on every repeat line after the delay, a steady step.
+    // Earlier versions had 120, just above the interval, which skipped about every fifth repeat.
+    static constexpr int kDefaultPeriod = 90, kMinPeriod = 30, kMaxPeriod = 1000;  // ms
+    static constexpr int kOldDefaultPeriod = 120;
     int delay = kDefaultDelay;    // from the press to the first repeated run
     int period = kDefaultPeriod;  // between repeated runs
 };
+
+// The period read back from Kivra.ini. A file written before the default changed (it has no
+// `revised` mark) that holds the old default gets the new one; any other value is the user's.
+int RepeatPeriodFromSettings(int stored, bool revised);
 
 // When the rows on Repeat run again during one press. No timer: a run happens only on a repeat
 // line that arrives at or after its due time, so the runs end the moment the repeats end, and

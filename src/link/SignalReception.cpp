@@ -105,7 +105,10 @@ void SignalReception::drainRequested() {
     drainQueue();
 }
 
-void SignalReception::restartStream() { framer_.reset(); }
+void SignalReception::restartStream() {
+    framer_.reset();
+    presses_.forgetRemotes();
+}
 
 void SignalReception::handleLine(const std::string& line) {
     if (!CarriesButton(line)) return;
@@ -118,12 +121,30 @@ void SignalReception::handleLine(const std::string& line) {
     // Every button line is classified, captured or dropped alike, so the line after them is
     // measured against its true predecessor.
     const std::uint32_t arrival = platform_.clock.tickCount();
-    const bool newPress = presses_.isNewPress(signal.button, signal.repeat, arrival);
+    const bool newPress = presses_.isNewPress(signal.button, signal.repeat, signal.remote, arrival);
+    // The next line is measured from the end of this one's handling, whichever way it ends.
+    struct HandlingEnd {
+        PressDetector& presses;
+        Clock& clock;
+        ~HandlingEnd() { presses.lineHandled(clock.tickCount()); }
+    } handlingEnd{presses_, platform_.clock};
     if (takeButton && takeButton(!newPress)) return;
 
     if (context_.setupMode && context_.setupMode()) {
-        // A held button is captured once, not once per repeat.
-        if (newPress && context_.assignButton) context_.assignButton(signal.button);
+        // A held button is captured once, not once per repeat; held for the long-press time, its
+        // long press replaces it.
+        if (newPress) {
+            if (context_.assignButton) context_.assignButton(signal.button);
+            setupButton_ = signal.button;
+            setupStart_ = arrival;
+            setupLongTaken_ = false;
+            if (presses_.sendsNoRepeats(signal.remote) && context_.showLastCommand)
+                context_.showLastCommand(kNoRepeatsText);
+        } else if (!setupLongTaken_ && signal.button == setupButton_ &&
+                   static_cast<std::int32_t>(arrival - setupStart_) >= static_cast<std::int32_t>(lengths_.longPress)) {
+            setupLongTaken_ = true;
+            if (context_.assignLongPress) context_.assignLongPress(signal.button);
+        }
         return;
     }
     if (context_.lightAlloyGate && context_.lightAlloyGate() && platform_.windows.classExists(kLightAlloyClass)) {
@@ -132,10 +153,44 @@ void SignalReception::handleLine(const std::string& line) {
     }
 
     const bool gapPassed = !signalSeen || GapPassed(platform_.clock.tickCount(), lastSignalTime, minimumGap);
-    if (context_.processCommands) context_.processCommands(signal.button, ButtonLine{newPress, gapPassed, arrival});
+    const bool hasLong = context_.hasLongBinding && context_.hasLongBinding(signal.button);
+    runAll(lengths_.line(signal.button, ButtonLine{newPress, gapPassed, arrival}, hasLong,
+                         !presses_.sendsNoRepeats(signal.remote)));
+}
+
+void SignalReception::runAll(const std::vector<PressLength::Run>& runs) {
+    // Armed before the rows run: a row that throws or opens a modal loop leaves the timer set.
+    armReleaseTimer();
+    for (const PressLength::Run& run : runs)
+        if (context_.processCommands) context_.processCommands(run.button, run.line);
     // The gap counts from the end of this handling, so time spent in the actions is not part of it.
     lastSignalTime = platform_.clock.tickCount();
     signalSeen = true;
+}
+
+void SignalReception::armReleaseTimer() {
+    if (!armRelease) return;
+    const std::optional<std::uint32_t> due = lengths_.releaseDue();
+    if (!due) {
+        armRelease(std::nullopt);
+        return;
+    }
+    const auto left = static_cast<std::int32_t>(*due - platform_.clock.tickCount());
+    armRelease(static_cast<std::uint32_t>(std::max(left, 1)));
+}
+
+void SignalReception::releaseTimerFired() {
+    const std::vector<PressLength::Run> runs = lengths_.released(platform_.clock.tickCount());
+    if (runs.empty()) {
+        armReleaseTimer();  // early, or nothing waits any more
+        return;
+    }
+    runAll(runs);
+}
+
+void SignalReception::dropPress() {
+    lengths_.drop();
+    armReleaseTimer();
 }
 
 }  // namespace kivra

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "link/PressDetection.h"
+#include "link/PressLength.h"
 #include "platform/Platform.h"
 
 namespace kivra {
@@ -54,7 +56,16 @@ struct ReceptionContext {
     // false: this session does not have the console and the line is ignored whole. Unset: every
     // line is handled.
     std::function<bool()> sessionActs;
+    // Whether the button has a long binding in the table that handles this press (PressLength).
+    // Unset: no button has.
+    std::function<bool(const std::string&)> hasLongBinding;
+    // Setup mode: the press has lasted the long-press time, its long binding goes into the
+    // selected row in place of the button assignButton put there.
+    std::function<void(const std::string&)> assignLongPress;
 };
+
+// Shown in setup mode when a button comes from a remote that sends one line per press.
+inline constexpr char kNoRepeatsText[] = "Пульт не присылает повторы: долгое нажатие недоступно";
 
 class SignalReception {
 public:
@@ -69,7 +80,8 @@ public:
     // One signal line, already decoded to UTF-8, through parse, show, route and gap.
     void handleLine(const std::string& line);
     // A new connection starts a new stream: the incomplete line of the previous one is dropped,
-    // or it would be glued to the first line of the new one. Call on ClientSocket1Connect.
+    // or it would be glued to the first line of the new one; what the remotes showed of their
+    // repeat counts is forgotten too. Call on ClientSocket1Connect.
     void restartStream();
 
     // Posts a message that comes back as drainRequested(), so that whichever message loop runs
@@ -78,6 +90,15 @@ public:
     // Asked first with every button, in setup mode too; true takes the button, which then does
     // nothing else (the power countdown's cancel). repeat: the line is no new press (PressDetector).
     std::function<bool(bool repeat)> takeButton;
+    // The press of a button with a long binding waits for its release: the timer is armed for
+    // `inMs` ms from now (std::nullopt: disarmed), and calls releaseTimerFired when it fires.
+    std::function<void(std::optional<std::uint32_t> inMs)> armRelease;
+    void releaseTimerFired();
+    // The computer goes to sleep: a press in progress is dropped, its rows never run.
+    void dropPress();
+    void setLongPress(std::uint32_t milliseconds) { lengths_.longPress = milliseconds; }
+    std::uint32_t longPress() const { return lengths_.longPress; }
+
     std::int32_t minimumGap = 100;      // ms, written by sSpinEdit2Change
     std::uint32_t lastSignalTime = 0;   // tick count at the end of the last timed signal
     // Until a timed signal has been handled there is no gap to keep: the first press goes
@@ -94,7 +115,15 @@ private:
     Platform& platform_;
     ReceptionContext context_;
     LineFramer framer_;
+    void runAll(const std::vector<PressLength::Run>& runs);
+    void armReleaseTimer();
+
     PressDetector presses_;
+    PressLength lengths_;
+    // Setup mode's press in progress: its button, first line, and whether its long press is taken.
+    std::string setupButton_;
+    std::uint32_t setupStart_ = 0;
+    bool setupLongTaken_ = true;
     std::deque<std::string> queued_;  // complete lines not yet handled, oldest first
     bool drainPosted_ = false;        // one request in the message queue is enough
 };

@@ -761,13 +761,14 @@ class KivraTestCase(unittest.TestCase):
         self._last_press = time.monotonic()
         return remote
 
-    def hold(self, button, count, interval_ms):
-        """A held button's lines, interval_ms apart; returns when Kivra has handled the last one."""
+    def hold(self, button, count, interval_ms, counting=True):
+        """A held button's lines, interval_ms apart; returns when Kivra has handled the last one.
+        counting=False: a receiver that sends repeat count 0 on every line."""
         remote = self.next_remote()
         next_at = time.monotonic()
         for repeat in range(count):
             time.sleep(max(0.0, next_at - time.monotonic()))
-            self.server.send_line(button, remote + "-%d" % repeat, repeat)
+            self.server.send_line(button, remote + "-%d" % repeat, repeat if counting else 0)
             next_at += interval_ms / 1000.0
         self.wait_handled(remote + "-%d" % (count - 1), button)
         self._last_press = time.monotonic()

@@ -10,6 +10,7 @@ time 50 ms away from the repeat lines on either side, so the count does not depe
 machine's jitter; it may still be one off if a line is handled more than 50 ms late."""
 
 import os
+import time
 
 import kivra_e2e
 from kivra_e2e import CATEGORY_ROWS, MAIN_TITLE, SAVE_BINDINGS, KivraTestCase, wait_until
@@ -44,7 +45,8 @@ class HoldTest(KivraTestCase):
         self.write_bindings(buttons, keys)
         if holds is not None:
             self.write_holds(holds)
-        self.write_settings(interface=TIMINGS, KeyboardDelay=10, **settings)
+        settings.setdefault("KeyboardDelay", 10)
+        self.write_settings(interface=TIMINGS, **settings)
         self.probe_path = os.path.join(self.dir, "probe.txt")
         self.start_kivra(extra_env={"KIVRA_PROBE": self.wine.windows_path(self.probe_path)} if probe else None)
         self.wait_connected()
@@ -70,6 +72,22 @@ class HoldTest(KivraTestCase):
         self.assertEqual(self.typed(), [(ENTER, "down"), (ENTER, "up")])
         self.press("OK")
         self.assertEqual(self.typed(), [(ENTER, "down"), (ENTER, "up")] * 2)
+
+    def test_a_receiver_that_sends_0_behind_a_busy_row_types_once_per_press(self):
+        # Every line has repeat count 0, and each Enter keeps Kivra busy for 300 ms: the repeats
+        # that wait behind it are still repeats. A tap (a press and one repeat 108 ms later)
+        # types once, a 1 s hold types once, and the next tap types again.
+        self.start({21: "OK"}, holds={21: "Once"}, KeyboardDelay=300)
+        self.start_key_sink()
+        self.warm_up()
+        self.hold("OK", 2, 108, counting=False)
+        self.assertEqual(self.typed(), [(ENTER, "down"), (ENTER, "up")], "a tap")
+        time.sleep(0.5)
+        self.hold("OK", 10, 108, counting=False)
+        self.assertEqual(self.typed(), [(ENTER, "down"), (ENTER, "up")] * 2, "a 1 s hold")
+        time.sleep(0.5)
+        self.hold("OK", 2, 108, counting=False)
+        self.assertEqual(self.typed(), [(ENTER, "down"), (ENTER, "up")] * 3, "the next tap")
 
     def test_held_volume_up_on_repeat_steps_at_once_then_steadily(self):
         self.start({8: "VOL_UP"}, holds={8: "Repeat"}, probe=True)
@@ -151,6 +169,15 @@ class HoldTest(KivraTestCase):
         self.select_cell(8, 1)
         self.key(VK_APPS)
         self.wait_for_popup()
+        # What the picture must show: the page "Функции" of a window of full size, and the
+        # table's menu opened over it at the selected cell, not somewhere else on the screen.
+        self.assertEqual(self.win_control("tab-selected", MAIN_TITLE)[1].strip(), "Функции")
+        left, top, right, bottom = self.window_rect(MAIN_TITLE)
+        self.assertGreaterEqual(right - left, 600, "the window at its design width")
+        self.assertGreaterEqual(bottom - top, 400, "the window at its design height")
+        menu_left, menu_top, _, _ = self.popup_menu()
+        self.assertTrue(left <= menu_left < right and top <= menu_top < bottom,
+                        "the menu opens inside the window: %s in %s" % ((menu_left, menu_top), (left, top, right, bottom)))
         print("screenshot: %s" % self.screenshot("hold-column", MAIN_TITLE, SAVE_BINDINGS, kivra_e2e.main_client_size()))
         self.key(27)
         self.wait_for_popup(open_=False)

@@ -59,7 +59,7 @@ class LifecycleTest(KivraTestCase):
         self.assertEqual(list(settings["Common"].items()), FIRST_SAVE)
         self.assertEqual(list(settings["Interface"].items()),
                          [("SkinPath", ""), ("Skin", "Classic"), ("VolumeOSD", "1"), ("RepeatDelay", "400"),
-                          ("RepeatPeriod", "120"), ("ConfirmShutdown", "1")])
+                          ("RepeatPeriod", "90"), ("ConfirmShutdown", "1"), ("RepeatPeriodRevised", "1"), ("LongPress", "700")])
         self.assertIsNone(self.read_binding_file("LIRCAC.LST"), "the binding files have their own button")
 
     def test_second_start_shows_the_first_and_touches_nothing(self):

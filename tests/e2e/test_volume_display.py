@@ -170,7 +170,7 @@ class VolumeDisplayTest(KivraTestCase):
 
         interface = self.read_settings()["Interface"]
         self.assertEqual(list(interface), ["SkinPath", "Skin", "VolumeOSD", "RepeatDelay", "RepeatPeriod",
-                                           "ConfirmShutdown"],
+                                           "ConfirmShutdown", "RepeatPeriodRevised", "LongPress"],
                          "written after the keys the file had")
         self.assertEqual(interface["VolumeOSD"], "0")
 

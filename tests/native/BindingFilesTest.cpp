@@ -292,6 +292,35 @@ TEST_F(SaveTest, HoldFileIsWrittenLastAndReadBack) {
     EXPECT_EQ(loaded.cell(8, kHoldColumn), "Повторять");
 }
 
+// A long binding is "<button> (долго)" in the table and "<button> long" in LIRCAC.LST; a line
+// that only looks like one (blanks in the name, nothing before " long") is kept as it is.
+TEST_F(SaveTest, LongBindingsRoundTripAndOtherLinesAreUnchanged) {
+    struct Case { const char* cell; const char* line; };
+    const Case cases[] = {
+        {"OK (долго)", "OK long"},
+        {"OK", "OK"},
+        {"Кнопка (долго)", "\xCA\xED\xEE\xEF\xEA\xE0 long"},
+        {"A B long", "A B long"},          // a name with a blank is no button: not a long cell
+        {"A B (долго)", "A B (\xE4\xEE\xEB\xE3\xEE)"},
+        {" long", " long"},
+        {"OK longer", "OK longer"},
+        {"OKlong", "OKlong"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        grid.setCell(14, 1, c.cell);
+        SaveBindingFiles(fake.files, grid);
+        EXPECT_EQ(buttonsFile(), kHeaderBytes + "\r\n" + Repeat("\r\n", 13) + c.line + "\r\n" + Repeat("\r\n", 30));
+        ui::Grid loaded{"StringGrid1", nullptr, {}, kBindingRows, kBindingColumns};
+        LoadBindingFiles(fake.files, loaded);
+        EXPECT_EQ(loaded.cell(14, 1), c.cell);
+        // Saved again unchanged: byte for byte the same file.
+        const std::string first = buttonsFile();
+        SaveBindingFiles(fake.files, loaded);
+        EXPECT_EQ(buttonsFile(), first);
+    }
+}
+
 // An antivirus, the search indexer or a sync client may hold a file for a moment after it
 // was written: its replace fails with a sharing violation. It is tried again every 100 ms
 // (the clock moves as the wait would) for about a second before the failure is reported;

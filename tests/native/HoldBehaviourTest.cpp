@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "HeldButtons.h"
 #include "bindings/BindingTable.h"
 #include "link/SignalReception.h"
 #include "platform/fake/FakePlatform.h"
@@ -16,27 +17,7 @@ constexpr int kEnterRow = 21;  // presses VK_RETURN
 const std::string kEnterDown = "keybd_event(13,28,0)";  // Enter's own scan code, not extended
 const std::string kSpaceDown = "keybd_event(32,57,0)";
 
-struct Sent {
-    std::uint32_t at;  // ms after the start of the stream
-    std::string button;
-    unsigned count;    // the repeat count, sent in hexadecimal
-};
-
-// A button held for `lines` lines, one every `interval` ms, counting up from 0 (or always 0).
-std::vector<Sent> Held(const std::string& button, int lines, std::uint32_t from = 0, bool counting = true,
-                       std::uint32_t interval = 110) {
-    std::vector<Sent> stream;
-    for (int i = 0; i < lines; ++i)
-        stream.push_back({from + static_cast<std::uint32_t>(i) * interval, button, counting ? static_cast<unsigned>(i) : 0u});
-    return stream;
-}
-
-std::vector<Sent> operator+(std::vector<Sent> a, const std::vector<Sent>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-using Times = std::vector<std::uint32_t>;
+using namespace kivra::testing;  // Sent, Held, Times
 
 // The reception and the table as the main window wires them, with row 21 (" Enter") bound to
 // OK; each rig starts afresh (the press detection remembers the receiver).
@@ -49,11 +30,16 @@ struct Rig {
 
     // Sends the stream from tick `start` and gives the times (ms after the start) at which the
     // row pressed Enter.
+    // The clock moves while a row runs (the key delay, the CD tray): a line that arrives before
+    // the previous line's handling ends waits for it, as it waits behind a busy message loop.
     Times Runs(HoldBehaviour hold, const std::vector<Sent>& stream, std::uint32_t start = 50000) {
         grid.setCell(kEnterRow, kHoldColumn, HoldCaption(hold));
         Times runs;
+        bool first = true;
         for (const Sent& sent : stream) {
-            fake.clock.now = start + sent.at;
+            const std::uint32_t arrives = start + sent.at;
+            if (first || static_cast<std::int32_t>(arrives - fake.clock.now) > 0) fake.clock.now = arrives;
+            first = false;
             fake.log.clear();
             char line[96];
             std::snprintf(line, sizeof line, "000000000000a1b2 %02x %s R\n", sent.count, sent.button.c_str());
@@ -80,10 +66,10 @@ struct Rig {
 };
 
 
-// Held 2 s with the default delay 400 and period 120: a run at once, then the first repeat
-// line at or after 400 ms, then each one at or after the previous due time + 120; the last run
-// comes with the last repeat line (1980).
-const Times kHeldTwoSeconds = {0, 440, 550, 660, 770, 880, 1100, 1210, 1320, 1430, 1540, 1650, 1760, 1870, 1980};
+// Held 2 s with the default delay 400 and period 90: a run at once, then the first repeat line
+// at or after 400 ms, then every repeat line, since each comes after the previous due time + 90;
+// the last run comes with the last repeat line (1980).
+const Times kHeldTwoSeconds = {0, 440, 550, 660, 770, 880, 990, 1100, 1210, 1320, 1430, 1540, 1650, 1760, 1870, 1980};
 
 TEST(HoldBehaviour, LineStreams) {
     struct Case {
@@ -91,6 +77,7 @@ TEST(HoldBehaviour, LineStreams) {
         HoldBehaviour hold;
         std::vector<Sent> stream;
         Times runs;
+        int keyDelay = 0;  // ms the row's Enter takes: the clock moves while it runs
     };
     const Case cases[] = {
         {"a short press on Once", HoldBehaviour::Once, Held("OK", 3), {0}},
@@ -111,10 +98,32 @@ TEST(HoldBehaviour, LineStreams) {
         {"Gap: a held button at 110 ms runs on every line", HoldBehaviour::Gap, Held("OK", 4), {0, 110, 220, 330}},
         {"Gap: lines closer than the gap", HoldBehaviour::Gap, Held("OK", 4, 0, true, 50) + Held("OK", 1, 400),
          {0, 400}},
+        // A receiver that sends count 0 forever, and rows that keep the program busy.
+        {"count 0, a busy row (key delay 300): a tap types once", HoldBehaviour::Once, Held("OK", 2, 0, false),
+         {0}, 300},
+        {"count 0, a busy row (key delay 300): a 1 s hold on Once types once", HoldBehaviour::Once,
+         Held("OK", 10, 0, false), {0}, 300},
+        {"count 0, a busy row (key delay 300): a 3 s hold on Once types once", HoldBehaviour::Once,
+         Held("OK", 28, 0, false), {0}, 300},
+        {"count 0, a busy row (key delay 300): two taps 1 s apart type twice", HoldBehaviour::Once,
+         Held("OK", 2, 0, false) + Held("OK", 2, 1000, false), {0, 1000}, 300},
+        {"counting, a busy row (key delay 300): a 1 s hold on Once types once", HoldBehaviour::Once,
+         Held("OK", 10), {0}, 300},
+        {"count 0: four quick taps 250 ms apart on Once type four times", HoldBehaviour::Once,
+         Held("OK", 2, 0, false) + Held("OK", 2, 250, false) + Held("OK", 2, 500, false) + Held("OK", 2, 750, false),
+         {0, 250, 500, 750}},
+        {"count 0: four quick taps 250 ms apart on Repeat type four times", HoldBehaviour::Repeat,
+         Held("OK", 2, 0, false) + Held("OK", 2, 250, false) + Held("OK", 2, 500, false) + Held("OK", 2, 750, false),
+         {0, 250, 500, 750}},
+        {"count 0: a hold at 108 ms on Repeat steps on every repeat after the delay", HoldBehaviour::Repeat,
+         Held("OK", 10, 0, false, 108), {0, 432, 540, 648, 756, 864, 972}},
+        {"count 0: a hold at 114 ms on Repeat steps on every repeat after the delay", HoldBehaviour::Repeat,
+         Held("OK", 10, 0, false, 114), {0, 456, 570, 684, 798, 912, 1026}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
+        rig.utils.keyDelay = c.keyDelay;
         EXPECT_EQ(rig.Runs(c.hold, c.stream), c.runs);
     }
 }
@@ -154,6 +163,44 @@ TEST(HoldBehaviour, RowsOfOneButtonFollowTheirOwnBehaviour) {
     rig.grid.setCell(24, kHoldColumn, HoldCaption(HoldBehaviour::Once));
     EXPECT_EQ(rig.Runs(HoldBehaviour::Repeat, Held("OK", 6)), (Times{0, 440, 550}));
     EXPECT_EQ(rig.spaceRuns, Times{0});
+}
+
+// The old default period (120 ms) sat just above the usual repeat interval and skipped about
+// every fifth repeat; the default now steps on every one, also as GetTickCount measures them.
+TEST(HoldBehaviour, TheDefaultPeriodStepsEvenly) {
+    const std::uint32_t coarse[] = {109, 125, 94, 125, 109, 109, 125, 94, 109, 125, 109, 94, 125, 125, 109, 94, 125, 109};
+    std::vector<Sent> stream{{0, "OK", 0}};
+    for (const std::uint32_t interval : coarse) stream.push_back({stream.back().at + interval, "OK", 0});
+    Rig rig;
+    const Times runs = rig.Runs(HoldBehaviour::Repeat, stream);
+    Times afterTheDelay;
+    for (const Sent& sent : stream)
+        if (sent.at >= RepeatTiming::kDefaultDelay) afterTheDelay.push_back(sent.at);
+    afterTheDelay.insert(afterTheDelay.begin(), 0);
+    EXPECT_EQ(runs, afterTheDelay);
+
+    Rig old;
+    old.table.repeatTiming.period = RepeatTiming::kOldDefaultPeriod;
+    EXPECT_LT(old.Runs(HoldBehaviour::Repeat, Held("OK", 19)).size(), kHeldTwoSeconds.size());
+}
+
+TEST(HoldBehaviour, ATapOnTheCdTrayRowOpensItOnce) {
+    // The CD tray row on Once takes 1.5 s to open the tray; the tap's own repeat waits behind it
+    // and must not close the tray again. The next tap closes it.
+    for (const bool counting : {true, false}) {
+        Rig rig;
+        rig.grid.setCell(10, 1, "EJECT");
+        rig.grid.setCell(10, kHoldColumn, HoldCaption(HoldBehaviour::Once));
+        std::vector<std::string> doors;
+        rig.fake.mci.whileRunning = [&rig, &doors] {
+            doors.push_back(rig.fake.log.back());
+            rig.fake.clock.now += 1500;
+        };
+        rig.Runs(HoldBehaviour::Once, Held("EJECT", 2, 0, counting) + Held("EJECT", 2, 2500, counting));
+        ASSERT_EQ(doors.size(), 2u) << (counting ? "counting" : "count 0");
+        EXPECT_NE(doors[0].find("door open"), std::string::npos);
+        EXPECT_NE(doors[1].find("door closed"), std::string::npos);
+    }
 }
 
 TEST(HoldBehaviour, SetupModeCapturesTheFirstLineOfAPressOnly) {

@@ -54,7 +54,7 @@ TEST_F(MainWindowTest, ControlsStartInTheirDesignStates) {
         {f.sSpinEdit3, 10, 10000, 10, 100},
         {f.sSpinEdit4, 8, 48, 1, 32},
         {f.repeatDelayEdit, 100, 2000, 50, 400},
-        {f.repeatPeriodEdit, 30, 1000, 10, 120},
+        {f.repeatPeriodEdit, 30, 1000, 10, 90},
     };
     for (const Spin& s : spins) {
         EXPECT_EQ(s.spin.minValue(), s.min) << s.spin.name();

@@ -280,7 +280,7 @@ TEST_F(PowerCountdownTest, TheCheckBoxSwitchesItOffAndIsKept) {
     EXPECT_FALSE(surface.visible);
     EXPECT_GE(IndexOf("ExitWindowsEx(13)"), 0);
     f.SaveConfiguration();
-    EXPECT_NE(Settings().find("RepeatPeriod=120\r\nConfirmShutdown=0\r\n"), std::string::npos) << Settings();
+    EXPECT_NE(Settings().find("RepeatPeriod=90\r\nConfirmShutdown=0\r\n"), std::string::npos) << Settings();
 
     testing::TestMainWindow again;
     again.SetSettings(Settings());

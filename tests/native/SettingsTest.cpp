@@ -57,9 +57,11 @@ TEST_F(SettingsTest, FirstSaveWritesEveryKeyInOrder) {
               "Skin=Classic\r\n"
               "VolumeOSD=1\r\n"
               "RepeatDelay=400\r\n"
-              "RepeatPeriod=120\r\n"
-              "ConfirmShutdown=1\r\n");
-    EXPECT_EQ(Calls("WritePrivateProfileString(Kivra.ini,").size(), 20u);
+              "RepeatPeriod=90\r\n"
+              "ConfirmShutdown=1\r\n"
+              "RepeatPeriodRevised=1\r\n"
+              "LongPress=700\r\n");
+    EXPECT_EQ(Calls("WritePrivateProfileString(Kivra.ini,").size(), 22u);
 }
 
 TEST_F(SettingsTest, IntegersAreDecodedAndClampedThroughTheirFields) {
@@ -230,7 +232,7 @@ TEST_F(SettingsTest, SettingsLiveInThePerUserFolderAndAreTakenOverOnce) {
     EXPECT_EQ(fake.files.contents[userSettings], "[Common]\r\nisMode=0\r\n");
     form->close();
     const std::vector<std::string> writes = Calls("WritePrivateProfileString(");
-    ASSERT_EQ(writes.size(), 20u);
+    ASSERT_EQ(writes.size(), 22u);
     for (const std::string& write : writes)
         EXPECT_EQ(write.rfind("WritePrivateProfileString(" + userSettings + ",", 0), 0u) << write;
     EXPECT_EQ(fake.files.contents["C:\\Windows\\Kivra.ini"], "[Common]\r\nisMode=0\r\n") << "the old file stays";
@@ -249,7 +251,7 @@ TEST_F(SettingsTest, SessionEndSavesSilentlyAndRemovesTheTrayIcon) {
         EXPECT_TRUE(Calls("WritePrivateProfileString").empty()) << "the session goes on: nothing happens";
 
         EXPECT_TRUE(form->HandleMessage(kWmEndSession, 1, 0));
-        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 20u);
+        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 22u);
         if (!refused) {
             EXPECT_NE(Settings().find("SleepIfLightAlloy=0"), std::string::npos);
         }
@@ -260,7 +262,7 @@ TEST_F(SettingsTest, SessionEndSavesSilentlyAndRemovesTheTrayIcon) {
         form->close();  // Windows may still close the window: no second save, no box
         EXPECT_TRUE(peer->destroyed);
         EXPECT_TRUE(fake.windows.errorBoxes.empty());
-        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 20u);
+        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 22u);
         fake.profile.readOnlyFiles.clear();
     }
 }
@@ -280,7 +282,7 @@ TEST_F(SettingsTest, ClosingForAnUpdateSavesSilentlyAndEndsTheProgram) {
         EXPECT_TRUE(Calls("WritePrivateProfileString").empty());
 
         EXPECT_TRUE(form->HandleMessage(kWmEndSession, 1, kEndSessionCloseApp));
-        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 20u);
+        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 22u);
         if (!refused) {
             EXPECT_NE(Settings().find("SleepIfLightAlloy=0"), std::string::npos);
         }
@@ -291,7 +293,7 @@ TEST_F(SettingsTest, ClosingForAnUpdateSavesSilentlyAndEndsTheProgram) {
         peer->posted.clear();
         form->close();  // the posted WM_CLOSE arrives: no second save, no question
         EXPECT_TRUE(peer->destroyed);
-        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 20u);
+        EXPECT_EQ(Calls("WritePrivateProfileString").size(), refused ? 1u : 22u);
         EXPECT_TRUE(fake.windows.errorBoxes.empty());
         EXPECT_TRUE(fake.windows.questions.empty());
         fake.profile.readOnlyFiles.clear();
@@ -323,7 +325,7 @@ TEST_F(SettingsTest, CloseSavesAndRemovesTheTrayIcon) {
     StartUp();
     form->sSpeedButton4.click();
     EXPECT_TRUE(peer->destroyed);
-    EXPECT_EQ(Calls("WritePrivateProfileString").size(), 20u);
+    EXPECT_EQ(Calls("WritePrivateProfileString").size(), 22u);
     EXPECT_LT(IndexOf("WritePrivateProfileString"), IndexOf("Shell_NotifyIcon(NIM_DELETE"));
     EXPECT_EQ(Calls("Shell_NotifyIcon(NIM_DELETE").front(), "Shell_NotifyIcon(NIM_DELETE,4096,1)");
     EXPECT_TRUE(Calls("WriteFile").empty()) << "the binding files are written only by their button";

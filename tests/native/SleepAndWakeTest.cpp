@@ -177,7 +177,7 @@ TEST_F(SleepAndWakeTest, GoingToSleepSavesTheSettingsSilently) {
         f.sCheckBox6.userToggled();
         if (refused) run.fake.profile.readOnlyFiles.insert("Kivra.ini");
         f.PowerBroadcast(kPbtApmSuspend);
-        EXPECT_EQ(run.Calls("WritePrivateProfileString").size(), refused ? 1u : 20u);
+        EXPECT_EQ(run.Calls("WritePrivateProfileString").size(), refused ? 1u : 22u);
         if (!refused) {
             EXPECT_NE(run.Settings().find("SleepIfLightAlloy=0"), std::string::npos);
         }

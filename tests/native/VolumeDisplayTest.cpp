@@ -162,7 +162,7 @@ TEST_F(VolumeDisplayTest, SettingIsWrittenAfterTheOtherKeysAndSurvivesARestart) 
     ASSERT_TRUE(f.FormClose());
     const std::string saved = Settings();
     EXPECT_NE(saved.find("[Interface]\r\nSkinPath=\r\nSkin=Marine\r\nVolumeOSD=0\r\n"), std::string::npos) << saved;
-    const std::string tail = "VolumeOSD=0\r\nRepeatDelay=400\r\nRepeatPeriod=120\r\nConfirmShutdown=1\r\n";
+    const std::string tail = "VolumeOSD=0\r\nRepeatDelay=400\r\nRepeatPeriod=90\r\nConfirmShutdown=1\r\nRepeatPeriodRevised=1\r\nLongPress=700\r\n";
     EXPECT_EQ(saved.size() - saved.rfind(tail), tail.size()) << "after the keys of earlier versions, followed only by the later ones";
 
     testing::TestMainWindow restarted;

@@ -207,6 +207,7 @@ void FakeAudio::setVolume(std::uint16_t l, std::uint16_t r) {
 
 void FakeMci::sendString(const std::string& command, WindowHandle callbackWindow) {
     log_.push_back("mciSendString(" + command + "," + std::to_string(callbackWindow) + ")");
+    if (whileRunning) whileRunning();
 }
 
 void FakePower::enablePrivilege(const std::string& privilegeName) {

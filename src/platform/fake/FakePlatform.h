@@ -129,6 +129,9 @@ class FakeMci : public Mci {
 public:
     explicit FakeMci(CallLog& log) : log_(log) {}
     void sendString(const std::string& command, WindowHandle callbackWindow) override;
+    // Runs inside every command, as the device works ("door open wait" takes a second or two):
+    // a test moves the clock here.
+    std::function<void()> whileRunning;
 
 private:
     CallLog& log_;
