@@ -6,17 +6,22 @@
 //     section has exactly the number of children its count asks for, with the captions of
 //     the sections they name;
 //   - loading the same file again gives the same menu;
+//   - saved unchanged from the menu page, the file comes back line for line (CR LF line ends),
+//     or the page refuses to save it; what the page writes reads back into the tree it showed;
 //   - the painter measures and draws any caption; a chosen item runs its own command and
 //     leaves no key held, and nothing but the exact SHUTDOWN words asks to power off.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "actions/CommandParser.h"
 #include "actions/KivraUtils.h"
+#include "menu/MenuFile.h"
 #include "menu/RemoteMenu.h"
 #include "platform/fake/FakePlatform.h"
 #include "toolkit/headless/RecordingCanvas.h"
@@ -67,6 +72,25 @@ std::vector<kivra::ui::MenuItem*> Preorder(kivra::ui::MenuItem& parent) {
     for (auto& child : parent.items) {
         out.push_back(child.get());
         for (kivra::ui::MenuItem* below : Preorder(*child)) out.push_back(below);
+    }
+    return out;
+}
+
+int Depth(const std::vector<kivra::MenuEntry>& level) {
+    int deepest = 0;
+    for (const kivra::MenuEntry& entry : level) deepest = std::max(deepest, 1 + Depth(entry.children));
+    return deepest;
+}
+
+// Every line of the text with CR LF after it, whatever its line ends were.
+std::string CrLfLines(std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        out.append(text.substr(0, end));
+        out += "\r\n";
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1));
     }
     return out;
 }
@@ -127,6 +151,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool shutdownWord = entry.Parameters == "POWEROFF" || entry.Parameters == "WAIT" ||
                                   entry.Parameters == "LOGOFF" || entry.Parameters == "HIBERNATE";
         if (powers) Check(!ran.empty() && Upper(entry.Command) == "SHUTDOWN" && shutdownWord);
+    }
+
+    // Saved unchanged from the menu page. A menu cut at a cap is no longer the file's own: its
+    // counts would be written as read.
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const kivra::MenuDocument document = kivra::ReadMenuDocument(input);
+    const bool capped = document.tree.size() >= static_cast<std::size_t>(kivra::RemoteMenu::kMaxItems) ||
+                        Depth(document.tree.items) >= kivra::RemoteMenu::kMaxDepth;
+    if (!capped && !kivra::CheckMenuTree(document.tree, document.source)) {
+        const std::string written = kivra::MenuFileText(document.tree, document.source);
+        Check(written == CrLfLines(input));
+        Check(kivra::ReadMenuDocument(written).tree == document.tree);
     }
 
     // The same file again: the same menu; the items of the first load run nothing any more.

@@ -43,7 +43,7 @@ const char* HelpText(ParameterHelp help) {
 void AddNodes(ui::TreeNode& node, const std::vector<MenuEntry>& items) {
     for (const MenuEntry& entry : items) {
         auto& child = node.children.emplace_back(std::make_unique<ui::TreeNode>());
-        child->text = (entry.beyondCount ? kNotShownMark : "") + MenuCaptionAsDrawn(entry.caption);
+        child->text = (entry.hidden() ? kNotShownMark : "") + MenuCaptionAsDrawn(entry.caption);
         AddNodes(*child, entry.children);
     }
 }
@@ -92,9 +92,14 @@ void MenuEditorPage::Wire() {
     tree_.onSelect = [this] {
         editor_.select(tree_.selected());
         ShowFields();
+        ShowNotShown();
     };
     tree_.onKey = [this](unsigned key, bool ctrl) { return TreeKey(key, ctrl); };
     tree_.onRename = [this](const std::string& text) {
+        // The tree shows captions as the menu draws them: a rename that leaves that text as it
+        // was keeps the caption's accelerator mark.
+        const MenuEntry* entry = editor_.selected();
+        if (entry && text == MenuCaptionAsDrawn(entry->caption)) return;
         editor_.setCaption(text);
         Render();
     };
@@ -146,7 +151,7 @@ void MenuEditorPage::Wire() {
         };
     };
     addButton.onClick = renderAfter(&MenuEditor::addAfter);
-    addChildButton.onClick = renderAfter(&MenuEditor::addChild);
+    addChildButton.onClick = [this] { RenderIf(editor_.addChild()); };
     separatorButton.onClick = renderAfter(&MenuEditor::addSeparator);
     deleteButton.onClick = [this] { Delete(); };
     upButton.onClick = [this] { RenderIf(editor_.moveUp()); };
@@ -158,11 +163,7 @@ void MenuEditorPage::Wire() {
 }
 
 void MenuEditorPage::Load() {
-    editor_.load(running_.fileTree());
-    const std::size_t notShown = ItemsBeyondCounts(editor_.tree()).size();
-    notShownLabel.setCaption(notShown == 0 ? ""
-                                           : "Сверх счётчиков: " + std::to_string(notShown) +
-                                                 ", пульт их не показывает");
+    editor_.load(running_.fileTree(), running_.fileSource());
     Render();
 }
 
@@ -175,6 +176,22 @@ void MenuEditorPage::Render() {
     AddNodes(root, editor_.tree().items);
     tree_.show(std::move(root), editor_.selection());
     ShowFields();
+    ShowNotShown();
+}
+
+void MenuEditorPage::ShowNotShown() {
+    if (const auto& at = editor_.selection()) {
+        MenuPath path = *at;
+        for (; !path.empty(); path.pop_back()) {
+            const MenuEntry* item = editor_.tree().find(path);
+            if (!item->hidden()) continue;
+            notShownLabel.setCaption(path == *at ? NotShownReason(*item)
+                                                 : "Не показан: не показан пункт «" + item->caption + "», в котором он");
+            return;
+        }
+    }
+    const std::size_t notShown = ItemsNotShown(editor_.tree()).size();
+    notShownLabel.setCaption(notShown == 0 ? "" : "Не показаны пультом: " + std::to_string(notShown));
 }
 
 void MenuEditorPage::ShowFields() {
@@ -224,7 +241,8 @@ void MenuEditorPage::ShowParameterHelp() {
 
 bool MenuEditorPage::TreeKey(unsigned key, bool ctrl) {
     if (key == kVkInsert) {
-        ctrl ? editor_.addChild() : editor_.addAfter();
+        if (ctrl && !editor_.addChild()) return true;  // a separator takes no children
+        if (!ctrl) editor_.addAfter();
         Render();
         tree_.beginRename();
         return true;
@@ -262,21 +280,36 @@ void MenuEditorPage::Delete() {
 bool MenuEditorPage::MayLeave() {
     if (!editor_.modified()) return true;
     switch (platform_.windows.askYesNoCancel(seams_.title(), kSaveMenuQuestion)) {
-        case WindowSystem::Answer::Yes: Save(); return true;
+        case WindowSystem::Answer::Yes: return Save();
         case WindowSystem::Answer::No: Load(); return true;  // the running menu, as saved last
         case WindowSystem::Answer::Cancel: break;
     }
     return false;
 }
 
-void MenuEditorPage::Save() {
-    if (const auto problem = CheckMenuTree(editor_.tree())) {
+void MenuEditorPage::CheckOrThrow() {
+    if (const auto problem = CheckMenuTree(editor_.tree(), editor_.source())) {
         editor_.select(problem->path.empty() ? std::nullopt : std::optional<MenuPath>(problem->path));
         Render();
         throw KivraError(problem->reason);
     }
+}
+
+namespace {
+bool NotRead(Profile::FileText::State state) {
+    return state == Profile::FileText::State::Unreadable || state == Profile::FileText::State::Undecodable;
+}
+}  // namespace
+
+bool MenuEditorPage::Save() {
+    CheckOrThrow();
     const std::string path = FilePlaces(platform_.files).menuFileToWrite(seams_.menuFileName());
-    const Files::WriteError written = platform_.files.writeAtomically(path, MenuFileBytes(editor_.tree()));
+    // What could not be read may still be what someone wrote: it is replaced only when asked.
+    if (NotRead(running_.fileState()) && platform_.files.exists(path) &&
+        !platform_.windows.askYesNo(seams_.title(), kMenuNotReadQuestion + path + ". Перезаписать?"))
+        return false;
+    const Files::WriteError written =
+        platform_.files.writeAtomically(path, MenuFileBytes(editor_.tree(), editor_.source()));
     if (written.failed)
         throw KivraError("Не удалось сохранить меню в " + path + (written.reason.empty() ? "" : ": " + written.reason));
     editor_.markSaved();
@@ -284,6 +317,43 @@ void MenuEditorPage::Save() {
     seams_.saved(path);  // reloads the running menu and, through Load, this page
     editor_.select(selection);
     Render();
+    return true;
+}
+
+void MenuEditorPage::SaveSilently() {
+    if (!editor_.modified()) return;
+    const std::string path = FilePlaces(platform_.files).menuFileToWrite(seams_.menuFileName());
+    const bool mayWrite = !CheckMenuTree(editor_.tree(), editor_.source()) &&
+                          !(NotRead(running_.fileState()) && platform_.files.exists(path));
+    if (mayWrite && !platform_.files.writeAtomically(path, MenuFileBytes(editor_.tree(), editor_.source())).failed) {
+        editor_.markSaved();
+        const std::optional<MenuPath> selection = editor_.selection();
+        seams_.saved(path);
+        editor_.select(selection);
+        Render();
+        return;
+    }
+    KeepUnsaved();
+}
+
+void MenuEditorPage::KeepUnsaved() {
+    FilePlaces places(platform_.files);
+    const std::string path = places.unsavedMenuFile();
+    if (path.empty() || !platform_.files.makeFolder(places.userFolder())) return;
+    platform_.files.writeAtomically(path, MenuFileBytes(editor_.tree(), editor_.source()));
+}
+
+void MenuEditorPage::OfferUnsaved() {
+    const std::string path = FilePlaces(platform_.files).unsavedMenuFile();
+    if (path.empty() || !platform_.files.exists(path)) return;
+    if (platform_.windows.askYesNo(seams_.title(), kUnsavedMenuQuestion)) {
+        const Profile::FileText kept = platform_.profile.readText(path, kLongestMenuFile);
+        MenuDocument document = ReadMenuDocument(kept.text);
+        editor_.load(std::move(document.tree), std::move(document.source));
+        editor_.markModified();
+        Render();
+    }
+    platform_.files.remove(path);
 }
 
 void MenuEditorPage::ShowMenu() {

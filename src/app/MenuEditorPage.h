@@ -17,6 +17,10 @@ namespace kivra {
 inline constexpr char kSaveMenuQuestion[] = "Сохранить изменения в меню?";
 inline constexpr char kNoCommandChoice[] = "(нет)";
 inline constexpr char kNotShownMark[] = "(не показан) ";
+// Before the path of a menu file that could not be read or decoded, which a save would replace.
+inline constexpr char kMenuNotReadQuestion[] = "Файл меню не прочитан: ";
+inline constexpr char kUnsavedMenuQuestion[] =
+    "Изменения меню не удалось сохранить при прошлом завершении работы. Вернуть их на страницу «Kivra menu»?";
 
 // What the page needs of the main window.
 struct MenuPageSeams {
@@ -32,14 +36,21 @@ public:
     MenuEditorPage(Platform& platform, ui::Page& page, ui::TreeView& tree, const RemoteMenu& running,
                    MenuPageSeams seams);
 
-    // The menu the running remote menu has just loaded (items beyond its counts included)
-    // goes into the editor; nothing is changed then.
+    // The menu the running remote menu has just loaded (with the items the remote does not
+    // show, and every line of its file) goes into the editor; nothing is changed then.
     void Load();
     // Leaving the page, loading another file or quitting: asks to save unsaved changes. false
     // keeps everything as it is (Cancel); a failed save throws and keeps the edits.
     bool MayLeave();
-    // Checks, writes and reloads; throws KivraError with the reason when it cannot.
-    void Save();
+    // Checks, writes and reloads; throws KivraError with the reason when it cannot. false:
+    // the file was not read and the user chose not to write over it.
+    bool Save();
+    // At the end of a session, an installer's close or before a sleep nobody answers a box:
+    // unsaved edits are written without asking; where they cannot be (the file was not read,
+    // or the write fails) they go to the per-user folder for the next start to offer.
+    void SaveSilently();
+    // At start: edits kept so are offered, and taken onto the page as unsaved on Yes.
+    void OfferUnsaved();
     void ShowMenu();  // "Показать меню"
     MenuEditor& editor() { return editor_; }
 
@@ -76,6 +87,9 @@ private:
     bool TreeKey(unsigned key, bool ctrl);
     void Delete();
     void RenderIf(bool moved);
+    void ShowNotShown();  // the label: why the selected item is not shown, or how many are not
+    void CheckOrThrow();
+    void KeepUnsaved();
 
     Platform& platform_;
     ui::TreeView& tree_;

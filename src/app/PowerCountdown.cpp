@@ -31,6 +31,11 @@ PowerCountdown::PowerCountdown() {
     timer_.onTimer = [this] { tick(); };
 }
 
+void PowerCountdown::setSurface(VolumeSurface* surface) {
+    surface_ = surface;
+    if (surface_) surface_->onClick = [this] { cancel(); };
+}
+
 void PowerCountdown::start(int powerType, std::function<void()> command,
                            const std::optional<ui::ColorScheme>& colors) {
     if (running()) {

@@ -49,8 +49,8 @@ public:
     // must list it among its timers.
     ui::Timer& timer() { return timer_; }
     // Where the countdown is shown; null shows nothing (the countdown still runs). It must
-    // outlive its use here.
-    void setSurface(VolumeSurface* surface) { surface_ = surface; }
+    // outlive its use here. A click on it cancels the countdown.
+    void setSurface(VolumeSurface* surface);
 
     // "Спрашивать перед выключением": off runs every power command at once.
     bool enabled() const { return enabled_; }

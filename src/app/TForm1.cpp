@@ -86,6 +86,7 @@ void TForm1::FormCreate() {
     if (!session_.start(handle())) sessionWatchTimer.setEnabled(true);
     if (!session_.reason().empty()) sStatusBar1.setPanel(1, session_.reason());
     RunStartupStep([this] { LoadConfiguration(); });
+    RunStartupStep([this] { menuPage_.OfferUnsaved(); });
     platform_.probe.mark("step-menu-and-skin");
     RunStartupStep([this] { StartWinLirc(); });
     RunStartupStep([this] { SetUpRetryTimer(); });
@@ -133,6 +134,9 @@ void TForm1::FormActivate() {
 }
 
 bool TForm1::FormClose() {
+    // A countdown must not power the computer off while a question below waits for an answer;
+    // closing the program is no wish to power off either.
+    powerCountdown_.cancel();
     if (sessionEnded_) return true;  // kept already, and no box may come up now
     if (!MenuMayBeLeft()) return false;
     if (!AskToSaveBindings()) return false;
@@ -153,6 +157,7 @@ bool TForm1::FormClose() {
 // settings are kept as a close keeps them, but no message box may stop the session's end,
 // so a refused write is told in the status bar only.
 void TForm1::EndSession() {
+    powerCountdown_.cancel();
     SaveSilently();
     sessionEnded_ = true;
     FormDestroy();
@@ -161,6 +166,7 @@ void TForm1::EndSession() {
 // What could not be kept is told in the status bar, for whoever comes back: after the sleep,
 // or when the session's end was called off.
 void TForm1::SaveSilently() {
+    SaveMenuSilently();
     std::string failures;
     for (const std::string& failure : {SaveBindingsSilently(), SaveSettingsSilently()}) {
         if (failure.empty()) continue;
@@ -264,6 +270,13 @@ std::string TForm1::SaveBindingsSilently() {
         }
     }
     return line;
+}
+
+void TForm1::SaveMenuSilently() {
+    try {
+        menuPage_.SaveSilently();
+    } catch (const KivraError&) {
+    }
 }
 
 void TForm1::sButton2Click() {

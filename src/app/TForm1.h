@@ -316,7 +316,7 @@ private:
     bool RunFileDialog(const std::function<bool()>& dialog);
     void SetLinkActive(bool active);  // a failure goes to ReportLinkFailure
     void ReportLinkFailure(const std::string& message);
-    // The bindings and the settings kept at a session's end or before a sleep, with no box:
+    // The menu edits, the bindings and the settings kept at a session's end or before a sleep, with no box:
     // what fails is told in the status bar.
     void SaveSilently();
     std::string SaveSettingsSilently();  // the failure's status line, "" when saved
@@ -330,6 +330,7 @@ private:
     void SaveBindings();          // the binding files, then the table counts as saved
     bool AskToSaveBindings();     // on closing with unsaved bindings; false keeps the window open
     std::string SaveBindingsSilently();  // the failure's status line, "" when saved or unchanged
+    void SaveMenuSilently();      // unsaved menu edits, written or kept for the next start
     void ShowMenuFile(const std::string& fileName);
     std::string BindingsText() const;  // every set as a save would write it
     void LoadProgramSets();

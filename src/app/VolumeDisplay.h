@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,9 @@ public:
     // Shows the view, or updates the display already showing in place.
     virtual void show(const VolumeView& view) = 0;
     virtual void hide() = 0;
+    // Set before the first showing: the surface takes mouse clicks (a click anywhere on it is
+    // reported here) instead of letting them through to the window below.
+    std::function<void()> onClick;
 };
 
 // The level of a channel (0 to 65535) in per cent, rounded; a level above 0 reads at least

@@ -46,8 +46,9 @@ ParameterHelp ParameterHelpOf(const std::string& command) {
     return std::find(words.begin(), words.end(), word) != words.end() ? ParameterHelp::None : ParameterHelp::Text;
 }
 
-void MenuEditor::load(MenuTree tree) {
+void MenuEditor::load(MenuTree tree, MenuSource source) {
     tree_ = std::move(tree);
+    source_ = std::move(source);
     selection_.reset();
     modified_ = false;
 }
@@ -81,8 +82,20 @@ void MenuEditor::setParameters(const std::string& parameters) {
 void MenuEditor::insertAt(const MenuPath& path, MenuEntry entry) {
     std::vector<MenuEntry>* level = tree_.siblings(path);
     level->insert(level->begin() + static_cast<std::ptrdiff_t>(path.back()), std::move(entry));
+    fitToPlace(path);
     selection_ = path;
     changed();
+}
+
+void MenuEditor::fitToPlace(const MenuPath& path) {
+    std::vector<MenuEntry>& level = *tree_.siblings(path);
+    MenuEntry& entry = level[path.back()];
+    const std::size_t at = path.back();
+    if (at > 0 && level[at - 1].hidden()) {
+        if (!entry.hidden()) entry.notShown = NotShown::BeyondCount;
+    } else if (at + 1 < level.size() && !level[at + 1].hidden()) {
+        entry.notShown = NotShown::No;
+    }
 }
 
 MenuEntry MenuEditor::take(const MenuPath& path) {
@@ -92,8 +105,16 @@ MenuEntry MenuEditor::take(const MenuPath& path) {
     return entry;
 }
 
+namespace {
+std::size_t FirstHidden(const std::vector<MenuEntry>& level) {
+    std::size_t at = 0;
+    while (at < level.size() && !level[at].hidden()) ++at;
+    return at;
+}
+}  // namespace
+
 MenuPath MenuEditor::nextPlace() const {
-    if (!selection_) return MenuPath{tree_.items.size()};
+    if (!selection_) return MenuPath{FirstHidden(tree_.items)};
     MenuPath at = *selection_;
     ++at.back();
     return at;
@@ -103,12 +124,17 @@ void MenuEditor::addAfter() {
     insertAt(nextPlace(), NewItem(kNewItemCaption));
 }
 
-void MenuEditor::addChild() {
+bool MenuEditor::addChild() {
     MenuEntry* parent = selectedEntry();
-    if (!parent) return addAfter();
+    if (!parent) {
+        addAfter();
+        return true;
+    }
+    if (parent->isSeparator()) return false;  // the remote never opens a separator
     MenuPath at = *selection_;
-    at.push_back(parent->children.size());
+    at.push_back(FirstHidden(parent->children));
     insertAt(at, NewItem(kNewItemCaption));
+    return true;
 }
 
 void MenuEditor::addSeparator() {
@@ -133,20 +159,32 @@ void MenuEditor::remove() {
 }
 
 bool MenuEditor::moveUp() {
-    if (!selectedEntry() || selection_->back() == 0) return false;
+    MenuEntry* entry = selectedEntry();
+    if (!entry || selection_->back() == 0) return false;
     MenuPath at = *selection_;
-    MenuEntry entry = take(at);
     --at.back();
-    insertAt(at, std::move(entry));
+    if (entry->hidden() && !tree_.find(at)->hidden()) {  // into the count
+        entry->notShown = NotShown::No;
+        changed();
+        return true;
+    }
+    MenuEntry moved = take(*selection_);
+    insertAt(at, std::move(moved));
     return true;
 }
 
 bool MenuEditor::moveDown() {
-    if (!selectedEntry() || selection_->back() + 1 >= tree_.siblings(*selection_)->size()) return false;
+    MenuEntry* entry = selectedEntry();
+    if (!entry || selection_->back() + 1 >= tree_.siblings(*selection_)->size()) return false;
     MenuPath at = *selection_;
-    MenuEntry entry = take(at);
     ++at.back();
-    insertAt(at, std::move(entry));
+    if (!entry->hidden() && tree_.find(at)->hidden()) {  // out of the count
+        entry->notShown = NotShown::BeyondCount;
+        changed();
+        return true;
+    }
+    MenuEntry moved = take(*selection_);
+    insertAt(at, std::move(moved));
     return true;
 }
 
@@ -156,8 +194,9 @@ bool MenuEditor::moveIn() {
     --before.back();
     if (tree_.find(before)->isSeparator()) return false;
     MenuEntry entry = take(*selection_);
+    const std::vector<MenuEntry>& into = tree_.find(before)->children;
     MenuPath at = before;
-    at.push_back(tree_.find(before)->children.size());
+    at.push_back(entry.hidden() ? into.size() : FirstHidden(into));
     insertAt(at, std::move(entry));
     return true;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/MenuDocument.h"
 #include "menu/MenuTree.h"
 
 namespace kivra {
@@ -31,10 +32,14 @@ class MenuEditor {
 public:
     static constexpr char kNewItemCaption[] = "Новый пункт";
 
-    void load(MenuTree tree);  // nothing selected, nothing changed
+    // The tree and the file it was read from (which a save writes over, keeping every line
+    // the edits leave alone); nothing selected, nothing changed.
+    void load(MenuTree tree, MenuSource source = {});
     const MenuTree& tree() const { return tree_; }
+    const MenuSource& source() const { return source_; }
     bool modified() const { return modified_; }
     void markSaved() { modified_ = false; }
+    void markModified() { modified_ = true; }
 
     const std::optional<MenuPath>& selection() const { return selection_; }
     const MenuEntry* selected() const { return selection_ ? tree_.find(*selection_) : nullptr; }
@@ -45,15 +50,20 @@ public:
     void setCommand(const std::string& command);
     void setParameters(const std::string& parameters);
 
-    // New items: after the selected one (at the end of the top level when none is selected),
-    // or as the selected item's last child. The new item is selected.
+    // New items: after the selected one (after the shown items of the top level when none is
+    // selected), or as the selected item's last shown child. The new item is selected. An item
+    // after one the remote does not show is not shown either. A separator takes no children:
+    // addChild returns false then.
     void addAfter();
-    void addChild();
+    bool addChild();
     void addSeparator();  // after the selected one
     // The selected item with its children; the next sibling, else the one before, else the
     // parent is selected then.
     void remove();
     // false when the item cannot go that way (first, last, no item before it, at the top).
+    // The items the remote does not show come after the shown ones of their level: up from
+    // the first of them shows it (it is counted), down from the last shown one hides it; it
+    // stays in its place.
     bool moveUp();
     bool moveDown();
     bool moveIn();   // the last child of the item before it
@@ -64,9 +74,13 @@ private:
     MenuPath nextPlace() const;  // after the selected item, else at the end of the top level
     void insertAt(const MenuPath& path, MenuEntry entry);
     MenuEntry take(const MenuPath& path);
+    // An item put at path is shown as its place says: hidden after a hidden item, shown before
+    // a shown one, else as it was.
+    void fitToPlace(const MenuPath& path);
     void changed() { modified_ = true; }
 
     MenuTree tree_;
+    MenuSource source_;
     std::optional<MenuPath> selection_;
     bool modified_ = false;
 };

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "platform/ProfileValues.h"
+#include "menu/MenuDocument.h"
 
 namespace kivra {
 
@@ -15,53 +15,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
-
-int ReadCount(const IniDocument& file, const std::string& section) {
-    const long long count = ParseProfileInteger(file.value(section, "Subs", "0")).value_or(0);
-    return static_cast<int>(std::clamp<long long>(count, 0, kMaxMenuItemsPerSection));
-}
-
-bool Described(const IniDocument& file, const std::string& section) {
-    for (const char* key : {"Caption", "Command", "Parameters", "Subs"})
-        if (file.value(section, key)) return true;
-    return false;
-}
-
-class TreeReader {
-public:
-    TreeReader(const IniDocument& file, bool withBeyondCount) : file_(file), withBeyondCount_(withBeyondCount) {}
-
-    void items(const std::string& section, std::vector<MenuEntry>& into, int depth, bool beyondCount) {
-        if (depth > kMaxMenuDepth) return;
-        const int count = ReadCount(file_, section);
-        int i = 1;
-        for (; i <= count && read(beyondCount) < kMaxMenuItems; ++i)
-            item(section + std::to_string(i), into, depth, beyondCount);
-        if (!withBeyondCount_ || beyondCount) return;
-        // The sections after the count, as long as they follow one another.
-        for (; i <= kMaxMenuItemsPerSection && read(true) < kMaxMenuItems && Described(file_, section + std::to_string(i));
-             ++i)
-            item(section + std::to_string(i), into, depth, true);
-    }
-
-private:
-    void item(const std::string& section, std::vector<MenuEntry>& into, int depth, bool beyondCount) {
-        ++(beyondCount ? beyondRead_ : read_);
-        MenuEntry& entry = into.emplace_back();
-        entry.caption = file_.value(section, "Caption", kNoCaption);
-        entry.command = file_.value(section, "Command", kNoCommand);
-        entry.parameters = file_.value(section, "Parameters", kNoParameters);
-        entry.beyondCount = beyondCount;
-        items(section, entry.children, depth + 1, beyondCount);
-    }
-
-    const IniDocument& file_;
-    bool withBeyondCount_;
-    int& read(bool beyondCount) { return beyondCount ? beyondRead_ : read_; }
-    // Each within the limit: the items the remote shows, and those listed beyond the counts.
-    int read_ = 0;
-    int beyondRead_ = 0;
-};
 
 }  // namespace
 
@@ -118,10 +71,30 @@ std::string MenuSectionName(const MenuPath& path) {
     return name;
 }
 
-MenuTree ReadMenuTree(const IniDocument& file, bool withBeyondCount) {
-    MenuTree tree;
-    TreeReader(file, withBeyondCount).items("Sub", tree.items, 1, false);
+namespace {
+
+void DropHidden(std::vector<MenuEntry>& level) {
+    level.erase(std::remove_if(level.begin(), level.end(), [](const MenuEntry& entry) { return entry.hidden(); }),
+                level.end());
+    for (MenuEntry& entry : level) DropHidden(entry.children);
+}
+
+}  // namespace
+
+MenuTree ReadMenuTree(const IniDocument& file) {
+    MenuTree tree = ReadMenuDocument(file.text()).tree;
+    DropHidden(tree.items);
     return tree;
+}
+
+std::string NotShownReason(const MenuEntry& entry) {
+    switch (entry.notShown) {
+        case NotShown::No: break;
+        case NotShown::BeyondCount: return "Не показан: за пределами счётчика Subs";
+        case NotShown::AfterGap: return "Не показан: перед ним пропуск в нумерации";
+        case NotShown::Duplicate: return "Не показан: повтор раздела, читается первый";
+    }
+    return "";
 }
 
 }  // namespace kivra

@@ -15,18 +15,33 @@ inline constexpr char kNoCaption[] = "no caption";
 inline constexpr char kNoCommand[] = "no command";
 inline constexpr char kNoParameters[] = "no parameters";
 
+// Why the remote does not show an item that its file describes.
+enum class NotShown {
+    No,
+    BeyondCount,  // its number follows on from its holder's count ("Subs")
+    AfterGap,     // a number is missing between the count and its own
+    Duplicate,    // a second section of a name already taken: the first one is read
+};
+
+// Where an item came from: its section in the file it was read from.
+inline constexpr int kNoSection = -1;  // made on the page, or counted by a file without its section
+
 struct MenuEntry {
     std::string caption = kNoCaption;
     std::string command = kNoCommand;
     std::string parameters = kNoParameters;
     std::vector<MenuEntry> children;
-    // Described by the file after its section's count: the remote does not show it.
-    bool beyondCount = false;
+    // Described by the file but not read by the remote (with its children); stays so when saved.
+    NotShown notShown = NotShown::No;
+    int section = kNoSection;  // index in MenuSource::sections
+    int number = 0;            // a not-shown item's number in its section's name, as in the file
 
     bool isSeparator() const { return caption == "-"; }
+    bool hidden() const { return notShown != NotShown::No; }
+    // Equal as the remote and the menu page see them; where in the file they come from is no part.
     bool operator==(const MenuEntry& other) const {
         return caption == other.caption && command == other.command && parameters == other.parameters &&
-               children == other.children;
+               hidden() == other.hidden() && children == other.children;
     }
 };
 
@@ -56,9 +71,11 @@ IniSelection MenuSections();
 // The section that holds the item at path: "Sub" followed by each index counted from 1.
 std::string MenuSectionName(const MenuPath& path);
 
-// The menu as the loader reads the file: each section's count of items, depth first, within
-// the limits above. With withBeyondCount, the items the file describes after a count (the
-// sections that follow the last counted one) come too, marked; the remote never shows them.
-MenuTree ReadMenuTree(const IniDocument& file, bool withBeyondCount = false);
+// The menu as the remote reads the file: each section's count of items, depth first, within
+// the limits above; no item it does not show.
+MenuTree ReadMenuTree(const IniDocument& file);
+
+// Why an item is not shown, for the menu page.
+std::string NotShownReason(const MenuEntry& entry);
 
 }  // namespace kivra

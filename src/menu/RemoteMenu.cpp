@@ -26,7 +26,11 @@ RemoteMenu::RemoteMenu(Profile& profile, ui::PopupMenu& popup, ui::TreeView& tre
 
 void RemoteMenu::FillTree(const std::string& fileName) {
     // Read once: the profile service would open and search the file again for each value.
-    FillTree(ReadMenuTree(profile_.readFile(fileName, MenuSections()), true));
+    const Profile::FileText file = profile_.readText(fileName, kLongestMenuFile);
+    MenuDocument document = ReadMenuDocument(file.text);
+    FillTree(document.tree);
+    fileSource_ = std::move(document.source);
+    fileState_ = file.state;
 }
 
 void RemoteMenu::FillTree(const MenuTree& menu) {
@@ -38,13 +42,15 @@ void RemoteMenu::FillTree(const MenuTree& menu) {
     replacedPainters_.clear();
     table_.clear();
     fileTree_ = menu;
+    fileSource_ = {};
+    fileState_ = Profile::FileText::State::Read;
     LoadItems(fileTree_.items, tree_.root(), popup_.root);
     tree_.refresh();
 }
 
 void RemoteMenu::LoadItems(const std::vector<MenuEntry>& items, ui::TreeNode& node, ui::MenuItem& parent) {
     for (const MenuEntry& entry : items) {
-        if (entry.beyondCount) continue;
+        if (entry.hidden()) continue;
         table_.push_back(TMItem{entry.command, entry.parameters});
         ui::TreeNode& childNode = tree_.add(node, MenuCaptionAsDrawn(entry.caption));
         auto item = std::make_unique<ui::MenuItem>(entry.caption);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/MenuDocument.h"
 #include "menu/MenuTree.h"
 #include "menu/RyMenus.h"
 #include "platform/Platform.h"
@@ -39,11 +40,15 @@ public:
     // Replaces the menu tree, the pop-up menu's items and the table with the file's menu. A
     // missing or unreadable file, or one without a section "Sub", gives the empty menu.
     void FillTree(const std::string& fileName);
-    // The same from a tree: its items beyond the counts are left out, as the remote never
+    // The same from a tree: the items it marks as not shown are left out, as the remote never
     // shows them.
     void FillTree(const MenuTree& menu);
-    // The file as the last FillTree read it, the items beyond its counts included.
+    // The file as the last FillTree read it: its lines, and every item it describes.
     const MenuTree& fileTree() const { return fileTree_; }
+    const MenuSource& fileSource() const { return fileSource_; }
+    // How that file was read: a file that could not be read or decoded must not be written
+    // over without asking.
+    Profile::FileText::State fileState() const { return fileState_; }
     // A new painter with the font at pointSize points draws every item of the pop-up menu.
     void ChangeMenuFont(int pointSize);
     // The colours of the painter, now and of those ChangeMenuFont makes later; none: the
@@ -66,6 +71,8 @@ private:
     std::optional<ui::ColorScheme> colors_;
     std::vector<TMItem> table_;
     MenuTree fileTree_;
+    MenuSource fileSource_;
+    Profile::FileText::State fileState_ = Profile::FileText::State::Missing;
     std::unique_ptr<TRyMenu> painter_;                    // the one ChangeMenuFont made last
     std::vector<std::unique_ptr<TRyMenu>> replacedPainters_;  // replaced since the last FillTree
     std::vector<std::unique_ptr<TRyMenu>> retiredPainters_;   // may still draw retiredItems_

@@ -133,6 +133,11 @@ std::string FilePlaces::menuFileToWrite(const std::string& name) {
     return user + (cut == std::string::npos ? path : path.substr(cut + 1));
 }
 
+std::string FilePlaces::unsavedMenuFile() {
+    const std::string user = userFolder();
+    return user.empty() ? "" : user + kUnsavedMenuFile;
+}
+
 std::string FilePlaces::settingsFolder() {
     std::string folder = userFolder();
     if (folder.empty()) folder = files_.windowsDirectory();

@@ -17,6 +17,7 @@ inline constexpr char kSettingsFile[] = "Kivra.ini";
 inline constexpr char kButtonsFile[] = "LIRCAC.LST";   // column 1 of rows 0 to 44
 inline constexpr char kKeyTextsFile[] = "LIRCHT.LST";  // column 0 of rows 25 to 44
 inline constexpr char kHoldsFile[] = "LIRCHOLD.LST";   // column 2 (hold behaviour) of rows 0 to 44
+inline constexpr char kUnsavedMenuFile[] = "Unsaved menu.mnu";
 
 class FilePlaces {
 public:
@@ -54,6 +55,11 @@ public:
     // Where the menu made on the menu page is saved: the file in use when its folder can be
     // written, else the same name in the per-user folder (made when missing).
     std::string menuFileToWrite(const std::string& name);
+
+    // Where menu edits that could not be saved at the end of a session or before a sleep are
+    // kept until the next start offers them: in the per-user folder (which may not exist yet);
+    // "" when there is none.
+    std::string unsavedMenuFile();
 
     // The folder to show the user as where the program keeps its files: the per-user folder,
     // else the Windows directory; no trailing separator (before a closing quote on a command

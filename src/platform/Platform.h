@@ -188,6 +188,15 @@ public:
     // call, and a menu of a thousand items takes four thousand values. Only the selected
     // sections and keys are kept, so a large file costs what the reader keeps of it.
     virtual IniDocument readFile(const std::string& file, const IniSelection& wanted) = 0;
+
+    // The whole file's text, decoded as readFile decodes it, for a reader that writes the file
+    // back and must keep every line of it. A file longer than longestBytes is not read.
+    struct FileText {
+        enum class State { Read, Missing, Unreadable, Undecodable };
+        State state = State::Missing;
+        std::string text;  // UTF-8; of an undecodable file, what could be made of it
+    };
+    virtual FileText readText(const std::string& file, std::size_t longestBytes) = 0;
 };
 
 // Whole-file reading and writing, and where the executable lives.
@@ -215,6 +224,8 @@ public:
     WriteError writeAtomically(const std::string& path, const std::string& bytes);
     static constexpr std::uint32_t kBusyRetryMilliseconds = 100;
     static constexpr int kBusyRetries = 10;
+    // Deletes the file; false when it is still there.
+    virtual bool remove(const std::string& path) = 0;
     // Full path of the running executable, and its directory with a trailing separator.
     virtual std::string executablePath() = 0;
     virtual std::string executableDirectory() = 0;

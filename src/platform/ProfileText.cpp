@@ -15,7 +15,8 @@ void UnmarkedTextCheck::feed(std::string_view bytes) {
     if (start_.size() < 3) {
         const std::size_t take = std::min<std::size_t>(3 - start_.size(), bytes.size());
         start_.append(bytes.substr(0, take));
-        if (start_.rfind("\xFF\xFE", 0) == 0 || start_.rfind("\xEF\xBB\xBF", 0) == 0) marked_ = true;
+        if (start_.rfind("\xFF\xFE", 0) == 0 || start_.rfind("\xFE\xFF", 0) == 0 || start_.rfind("\xEF\xBB\xBF", 0) == 0)
+            marked_ = true;
     }
     for (std::size_t i = 0; i < bytes.size() && !decided(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
@@ -48,7 +49,11 @@ UnmarkedText UnmarkedTextCheck::finish() const {
 
 ProfileTextDecoder::ProfileTextDecoder(IniReader& reader, std::function<std::string(std::string_view)> ansi,
                                        UnmarkedText unmarked)
-    : reader_(reader), ansi_(std::move(ansi)), unmarked_(unmarked) {}
+    : ProfileTextDecoder([&reader](std::string_view text) { reader.feed(text); }, std::move(ansi), unmarked) {}
+
+ProfileTextDecoder::ProfileTextDecoder(std::function<void(std::string_view)> sink,
+                                       std::function<std::string(std::string_view)> ansi, UnmarkedText unmarked)
+    : sink_(std::move(sink)), ansi_(std::move(ansi)), unmarked_(unmarked) {}
 
 void ProfileTextDecoder::feed(std::string_view bytes) {
     held_.append(bytes);
@@ -61,11 +66,16 @@ void ProfileTextDecoder::feed(std::string_view bytes) {
 void ProfileTextDecoder::finish() {
     if (encoding_ == Encoding::Unknown) start();
     decodeHeld(true);
+    if (encoding_ == Encoding::Utf8 && !markedUtf8_.validUtf8()) damaged_ = true;
+    if (pendingHigh_ != 0 || !held_.empty()) damaged_ = true;  // a half pair, or an odd byte of UTF-16
 }
 
 void ProfileTextDecoder::start() {
     if (held_.rfind("\xFF\xFE", 0) == 0) {
         encoding_ = Encoding::Utf16;
+        held_.erase(0, 2);
+    } else if (held_.rfind("\xFE\xFF", 0) == 0) {  // Notepad's "Unicode big endian"
+        encoding_ = Encoding::Utf16BigEndian;
         held_.erase(0, 2);
     } else if (held_.rfind("\xEF\xBB\xBF", 0) == 0) {
         encoding_ = Encoding::Utf8;
@@ -78,15 +88,23 @@ void ProfileTextDecoder::start() {
 
 void ProfileTextDecoder::decodeHeld(bool last) {
     std::size_t ready = held_.size();
-    if (encoding_ == Encoding::Utf16) {
+    if (encoding_ == Encoding::Utf16 || encoding_ == Encoding::Utf16BigEndian) {
+        const bool big = encoding_ == Encoding::Utf16BigEndian;
         ready -= ready % 2;
         // A high surrogate waits for its pair, or the two would come out as two characters.
-        if (!last && ready >= 2 && (static_cast<unsigned char>(held_[ready - 1]) & 0xFC) == 0xD8) ready -= 2;
+        const std::size_t highByte = big ? ready - 2 : ready - 1;
+        if (!last && ready >= 2 && (static_cast<unsigned char>(held_[highByte]) & 0xFC) == 0xD8) ready -= 2;
         std::u16string units(ready / 2, u'\0');
-        for (std::size_t i = 0; i < units.size(); ++i)
-            units[i] = static_cast<char16_t>(static_cast<unsigned char>(held_[2 * i]) |
-                                             static_cast<unsigned char>(held_[2 * i + 1]) << 8);
-        reader_.feed(Utf8FromUtf16(units));
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            const auto low = static_cast<unsigned char>(held_[2 * i + (big ? 1 : 0)]);
+            const auto high = static_cast<unsigned char>(held_[2 * i + (big ? 0 : 1)]);
+            units[i] = static_cast<char16_t>(low | high << 8);
+            // A lone half of a surrogate pair is no character anyone wrote.
+            const bool highHalf = (units[i] & 0xFC00) == 0xD800, lowHalf = (units[i] & 0xFC00) == 0xDC00;
+            if (pendingHigh_ != 0 ? !lowHalf : lowHalf) damaged_ = true;
+            pendingHigh_ = highHalf ? units[i] : 0;
+        }
+        sink_(Utf8FromUtf16(units));
     } else {
         // Whole lines: a line end is never part of a multi-byte character.
         if (!last && held_.size() < kLongestHeld) {
@@ -94,10 +112,13 @@ void ProfileTextDecoder::decodeHeld(bool last) {
             ready = end == std::string::npos ? 0 : end + 1;
         }
         const std::string_view text = std::string_view(held_).substr(0, ready);
-        if (encoding_ == Encoding::Utf8)
-            reader_.feed(text);
-        else
-            reader_.feed(ansi_(text));
+        if (encoding_ == Encoding::Utf8) {
+            if (!markedUtf8_.decided()) markedUtf8_.feed(text);
+            sink_(text);
+        } else {
+            if (text.find('\0') != std::string_view::npos) damaged_ = true;  // UTF-16 without its mark, or no text
+            sink_(ansi_(text));
+        }
     }
     held_.erase(0, ready);
 }
@@ -117,6 +138,31 @@ bool ReadProfileText(const PieceReader& pieces, IniReader& reader, std::function
         return false;
     decoder.finish();
     return true;
+}
+
+WholeText ReadWholeText(const PieceReader& pieces, std::function<std::string(std::string_view)> ansi,
+                        std::size_t longestBytes) {
+    WholeText whole;
+    UnmarkedTextCheck check;
+    std::size_t size = 0;
+    if (!pieces([&](std::string_view piece) {
+            size += piece.size();
+            if (!check.decided()) check.feed(piece);
+            return size <= longestBytes;
+        }) ||
+        size > longestBytes)
+        return whole;
+    ProfileTextDecoder decoder([&whole](std::string_view text) { whole.text.append(text); }, std::move(ansi),
+                               check.finish());
+    if (!pieces([&decoder](std::string_view piece) {
+            decoder.feed(piece);
+            return true;
+        }))
+        return WholeText{};
+    decoder.finish();
+    whole.read = true;
+    whole.damaged = decoder.damaged();
+    return whole;
 }
 
 }  // namespace kivra

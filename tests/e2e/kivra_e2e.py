@@ -50,6 +50,15 @@ from winlirc_standin import WinLircStandIn  # noqa: E402
 with open(os.path.join(SOURCE_DIR, "VERSION"), encoding="ascii") as _version:
     VERSION = _version.readline().strip()  # "0.91 beta"
 MAIN_TITLE = "Kivra " + VERSION
+# A control on each page of the main window, which a picture of that page shows.
+PAGE_CONTROLS = {"Функции": "Добавить", "Kivra menu": "Загрузить из файла", "Настройки": "Использовать скины"}
+
+
+def main_client_size(dpi=96):
+    """The main window's client area at a DPI: 656 x 502 pixels at 96, scaled."""
+    return tuple((pixels * dpi + 48) // 96 for pixels in (656, 502))
+
+
 LAST_COMMAND = "Последняя команда: "
 CONNECTED = "WinLIRC подключён"
 DISCONNECTED = "WinLIRC отключён"
@@ -690,8 +699,34 @@ class KivraTestCase(unittest.TestCase):
         status, text = self.win_control("rect", title)
         return tuple(int(v) for v in text.split()) if status == 0 else None
 
-    def screenshot(self, name, title=None):
-        return self.wine.screenshot(name, self.window_rect(title) if title else None)
+    def screenshot(self, name, title=None, shows=None, size=None):
+        """Saves a picture as build/win32/screenshots/NAME.png for a person to look at, after checking
+        what it shows. Of a window (title): the window is there, its client area is `size` (width,
+        height) when given, else not empty, and a control in it reads `shows`. Without a title: the
+        open pop-up menu. The picture must hold more than a flat colour."""
+        if title is None:
+            rect = self.popup_menu()
+            self.assertIsNotNone(rect, "%s: no pop-up menu is open" % name)
+        else:
+            rect = self.window_rect(title)
+            self.assertIsNotNone(rect, "%s: no window %r" % (name, title))
+            status, text = self.win_control("client-size", title)
+            self.assertEqual(status, 0, text)
+            client = tuple(int(v) for v in text.split())
+            if size is not None:
+                self.assertEqual(client, tuple(size), "%s: the window's client size" % name)
+            self.assertIsNotNone(shows, "%s: a picture of a window names a control it shows" % name)
+            self.assertTrue(self.has_control(shows, title), "%s: no control reads %r" % (name, shows))
+        self.assertTrue(rect[2] - rect[0] > 16 and rect[3] - rect[1] > 8, "%s: an empty rectangle %s" % (name, rect))
+        path = self.wine.screenshot(name, rect)
+        self.assert_picture(path)
+        return path
+
+    def assert_picture(self, path):
+        """The file holds a picture with some content, not one flat colour."""
+        # identify is no Wine program, so reading its output through a pipe is safe.
+        colours = subprocess.run(["identify", "-format", "%k", path], capture_output=True, text=True).stdout.strip()
+        self.assertTrue(colours.isdigit() and int(colours) > 8, "%s looks empty (%s colours)" % (path, colours))
 
     # the remote
     def wait_connected(self, timeout=15):

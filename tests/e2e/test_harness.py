@@ -188,8 +188,9 @@ class WindowToolsTest(KivraTestCase):
 
     def test_screenshot_of_a_window(self):
         self.start_key_sink()
-        path = self.screenshot("harness-keysink", "KeySink")
+        path = self.wine.screenshot("harness-keysink", self.window_rect("KeySink"))
         self.assertTrue(os.path.getsize(path) > 0)
+        self.assert_picture(path)
         self.assertEqual(self.wine.windows_path(self.wine.drive_c("e2e", "x")), r"C:\e2e\x")
 
 

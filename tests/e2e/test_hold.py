@@ -178,7 +178,7 @@ class HoldTest(KivraTestCase):
         menu_left, menu_top, _, _ = self.popup_menu()
         self.assertTrue(left <= menu_left < right and top <= menu_top < bottom,
                         "the menu opens inside the window: %s in %s" % ((menu_left, menu_top), (left, top, right, bottom)))
-        print("screenshot: %s" % self.screenshot("hold-column", MAIN_TITLE))
+        print("screenshot: %s" % self.screenshot("hold-column", MAIN_TITLE, SAVE_BINDINGS, kivra_e2e.main_client_size()))
         self.key(27)
         self.wait_for_popup(open_=False)
 

@@ -111,7 +111,7 @@ class LifecycleTest(KivraTestCase):
         self.win_control("tray-callback", MAIN_TITLE, 516)
         wait_until(self.menu_open, 10, interval=0.2, message="the tray menu")
         time.sleep(0.5)
-        self.wine.screenshot("tray-menu")
+        self.screenshot("tray-menu")
         self.win_control("key", 27)
         wait_until(lambda: not self.menu_open(), 10, interval=0.2, message="the tray menu to close")
         self.assertTrue(self.visible(MAIN_TITLE), "closing the menu chooses nothing")
@@ -123,7 +123,7 @@ class LifecycleTest(KivraTestCase):
         self.click("Помощь")
         self.wait_visible(ABOUT_TITLE, True)
         self.assertTrue(self.has_control("версия 0.91 beta", ABOUT_TITLE))
-        self.screenshot("about", ABOUT_TITLE)
+        self.screenshot("about", ABOUT_TITLE, "версия 0.91 beta")
         self.click("OK", ABOUT_TITLE)
         self.wait_visible(ABOUT_TITLE, False)
         self.assertTrue(self.visible(MAIN_TITLE))
@@ -134,7 +134,7 @@ class LifecycleTest(KivraTestCase):
         # A skinned status bar is painted by the program itself: its text cannot be read back.
         self.assertTrue(self.server.wait_for_clients(1, 15), "Kivra did not connect to the stand-in")
         time.sleep(1)
-        self.screenshot("skin-" + skin, MAIN_TITLE)
+        self.screenshot("skin-" + skin, MAIN_TITLE, "Сохранить настройки", kivra_e2e.main_client_size())
         self.assertEqual(self.stop_kivra(), 0)
         self.assertEqual(self.read_settings()["Interface"]["Skin"], skin)
 

@@ -93,7 +93,7 @@ class MenuEditorTest(KivraTestCase):
         titles = self.control("combo-items-in", MAIN_TITLE, 1).splitlines()
         self.assertIn(PLAYER_TITLE, titles)  # the windows open now
         self.control("combo-select-in", MAIN_TITLE, 1, titles.index(PLAYER_TITLE))
-        self.screenshot("menu-editor-made", MAIN_TITLE)
+        self.screenshot("menu-editor-made", MAIN_TITLE, "Close the player", kivra_e2e.main_client_size())
         # The edited menu as the remote would show it, before anything is saved.
         self.control("foreground", MAIN_TITLE)
         self.click("Показать меню")
@@ -149,6 +149,42 @@ class MenuEditorTest(KivraTestCase):
         wait_until(lambda: not self.player_open(), 15, interval=0.2, message="the player's window to close")
 
 
+    def test_a_hand_written_menu_saved_from_the_page_keeps_its_comment_and_hidden_item(self):
+        # As written in Notepad (UTF-8, as it saves on Windows 10 and 11): a note, a key of the
+        # writer's own, and a SHUTDOWN item kept off the remote on purpose by a count of 1.
+        written = ("; пульт в гостиной\r\n[Sub]\r\nSubs=1\r\n\r\n[Sub1]\r\nCaption=Громче\r\nCommand=VOLUMEUP\r\n"
+                   "Icon=vol.ico\r\n\r\n; скрыт, чтобы не выключить случайно\r\n[Sub2]\r\nCaption=Выключить\r\n"
+                   "Command=SHUTDOWN\r\nParameters=POWEROFF\r\n")
+        with open(self.wine.windows_dir("Kivra.mnu"), "wb") as mnu:
+            mnu.write(written.encode("utf-8"))
+        self.start()
+        self.control("tab", MAIN_TITLE, "Kivra menu")
+        self.control("tree-select", MAIN_TITLE, "1")
+        wait_until(lambda: self.has_control("Не показан: за пределами счётчика Subs"), 10, interval=0.2,
+                   message="the page to say why the item is not shown")
+        self.control("tree-select", MAIN_TITLE, "0")
+        wait_until(lambda: self.has_control("Громче"), 10, interval=0.2, message="the item's text")
+        self.edit(0, "Громче на шаг")
+        self.click("Сохранить меню")
+        with open(self.wine.windows_dir("Kivra.mnu"), "rb") as saved:
+            data = saved.read()
+        self.assertEqual(data[:2], b"\xff\xfe")
+        self.assertEqual(data[2:].decode("utf-16-le"), written.replace("Caption=Громче", "Caption=Громче на шаг"),
+                         "every line but the edited one as it was written")
+        # The remote shows the one item; moved in with "Выше", the hidden one joins it there.
+        self.open_menu()
+        top, bottom = self.popup_menu()[1], self.popup_menu()[3]
+        self.press("BACK")
+        self.wait_for_popup(open_=False)
+        self.control("tree-select", MAIN_TITLE, "1")
+        self.click("Выше")
+        self.click("Сохранить меню")
+        self.open_menu()
+        self.assertGreater(self.popup_menu()[3] - self.popup_menu()[1], bottom - top,
+                           "moved in, the item is on the remote")
+        self.press("BACK")
+        self.wait_for_popup(open_=False)
+
     def test_keys_in_the_tree_edit_in_place_add_and_delete_items(self):
         with open(self.wine.windows_dir("Kivra.mnu"), "wb") as mnu:
             mnu.write(b"[Sub]\r\nSubs=2\r\n[Sub1]\r\nCaption=First\r\n[Sub2]\r\nCaption=Second\r\n")
@@ -194,7 +230,8 @@ class MenuEditorTest(KivraTestCase):
                 self.control("tab", MAIN_TITLE, "Kivra menu")
                 self.control("tree-select", MAIN_TITLE, "0")
                 wait_until(lambda: self.has_control("Выбрать..."), 10, interval=0.2, message="OPEN's chooser")
-                self.screenshot("menu-editor-%d%s" % (dpi, "-skinned" if skinned else ""), MAIN_TITLE)
+                self.screenshot("menu-editor-%d%s" % (dpi, "-skinned" if skinned else ""), MAIN_TITLE, "Выбрать...",
+                                kivra_e2e.main_client_size(dpi))
                 self.stop_kivra()
 
 

@@ -2,8 +2,6 @@
 that shows first, and screenshots of every page (build/win32/screenshots/main-*.png) for a
 person to review: Russian captions readable, nothing clipped or overlapping."""
 
-import subprocess
-
 import kivra_e2e
 from kivra_e2e import MAIN_TITLE, KivraTestCase
 
@@ -60,7 +58,7 @@ class ScreensTest(KivraTestCase):
             with self.subTest(page=page):
                 self.assertEqual(self.win_control("tab", MAIN_TITLE, page)[0], 0)
                 self.assertEqual(self.win_control("tab-selected", MAIN_TITLE)[1].strip(), page)
-                self.assertPicture(self.screenshot("main-" + page, MAIN_TITLE))
+                self.screenshot("main-" + page, MAIN_TITLE, kivra_e2e.PAGE_CONTROLS[page], kivra_e2e.main_client_size())
 
     def test_screenshot_with_skins_on(self):
         self.write_settings(isSkinned=1)
@@ -68,13 +66,8 @@ class ScreensTest(KivraTestCase):
         self.wait_connected()
         for page in ("Функции", "Настройки"):
             self.win_control("tab", MAIN_TITLE, page)
-            self.assertPicture(self.screenshot("main-skinned-" + page, MAIN_TITLE))
-
-    def assertPicture(self, path):
-        """The file holds a picture with some content, not one flat colour."""
-        # identify is no Wine program, so reading its output through a pipe is safe.
-        colours = subprocess.run(["identify", "-format", "%k", path], capture_output=True, text=True).stdout.strip()
-        self.assertTrue(colours.isdigit() and int(colours) > 8, "%s looks empty (%s colours)" % (path, colours))
+            self.screenshot("main-skinned-" + page, MAIN_TITLE, kivra_e2e.PAGE_CONTROLS[page],
+                            kivra_e2e.main_client_size())
 
 if __name__ == "__main__":
     kivra_e2e.main()

@@ -129,7 +129,7 @@ class WindowScalingTest(KivraTestCase):
                 self.assertEqual((width, height), (scaled(656, dpi), scaled(502, dpi)))
                 rows = {row[6]: row for row in self.extents(MAIN_TITLE)}
                 self.assertEqual(rows["Добавить"][2:4], (scaled(110, dpi), scaled(26, dpi)))
-                self.screenshot("scaled-moved-to-%d" % dpi, MAIN_TITLE)
+                self.screenshot("scaled-moved-to-%d" % dpi, MAIN_TITLE, "Добавить", (scaled(656, dpi), scaled(502, dpi)))
 
     def focused(self, title=MAIN_TITLE):
         return wait_until(lambda: self.win_control("focused", title)[1].strip(), 5, message="a focused control")
@@ -215,20 +215,23 @@ class WindowScalingTest(KivraTestCase):
                 self.start_at(dpi)
                 for page in PAGES:
                     self.win_control("tab", MAIN_TITLE, page)
-                    self.screenshot("scaled-%d-main-%s" % (dpi, page), MAIN_TITLE)
+                    self.screenshot("scaled-%d-main-%s" % (dpi, page), MAIN_TITLE, kivra_e2e.PAGE_CONTROLS[page],
+                                    (scaled(656, dpi), scaled(502, dpi)))
                 self.click("Помощь")
                 self.wait_visible(True, ABOUT_TITLE)
-                self.screenshot("scaled-%d-about" % dpi, ABOUT_TITLE)
+                self.screenshot("scaled-%d-about" % dpi, ABOUT_TITLE, "версия 0.91 beta")
                 self.win_control("close", ABOUT_TITLE)
                 self.press("MENU")
-                self.wine.screenshot("scaled-%d-remote-menu" % dpi, self.wait_for_popup())
+                self.wait_for_popup()
+                self.screenshot("scaled-%d-remote-menu" % dpi)
                 self.key(27)
                 self.wait_for_popup(open_=False)
                 self.stop_kivra()
         self.start_at(144, isSkinned=1, interface={"Skin": "Marine"})
         for page in PAGES:
             self.win_control("tab", MAIN_TITLE, page)
-            self.screenshot("scaled-144-skinned-main-%s" % page, MAIN_TITLE)
+            self.screenshot("scaled-144-skinned-main-%s" % page, MAIN_TITLE, kivra_e2e.PAGE_CONTROLS[page],
+                            (scaled(656, 144), scaled(502, 144)))
 
 
 if __name__ == "__main__":

@@ -136,11 +136,14 @@ TEST(ProfileTextDecoder, EachFileIsReadInItsOwnEncodingAtEveryPieceBoundary) {
         utf16 += static_cast<char>(unit & 0xFF);
         utf16 += static_cast<char>(unit >> 8);
     }
+    std::string utf16BigEndian = "\xFE\xFF";  // Notepad's "Unicode big endian"
+    for (std::size_t i = 2; i + 1 < utf16.size(); i += 2) utf16BigEndian += {utf16[i + 1], utf16[i]};
     struct Case {
         const char* name;
         std::string bytes, caption;
     };
     const Case cases[] = {
+        {"UTF-16 big-endian with its mark", utf16BigEndian, caption},
         {"UTF-8 without a mark", ascii + caption + "\r\n", caption},
         {"UTF-8 without a mark, no line end", ascii + caption, caption},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + ascii + caption, caption},
@@ -180,6 +183,61 @@ TEST(ProfileTextDecoder, EachFileIsReadInItsOwnEncodingAtEveryPieceBoundary) {
     }
     IniReader reader;
     EXPECT_FALSE(ReadProfileText([](const std::function<bool(std::string_view)>&) { return false; }, reader, cp1251));
+}
+
+// A file whose bytes do not decode is no text its writer meant: whoever writes it back must ask
+// first. Each of these is still read as far as it goes.
+TEST(ProfileTextDecoder, BytesThatDoNotDecodeAreToldApart) {
+    const auto utf16 = [](bool big, const std::u16string& text) {
+        std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += big ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+        std::string text;
+    } cases[] = {
+        {"UTF-16", utf16(false, u"[Sub]\r\nСубы"), false, "[Sub]\r\nСубы"},
+        {"UTF-16 big-endian", utf16(true, u"[Sub]\r\nСубы"), false, "[Sub]\r\nСубы"},
+        {"UTF-16 with a pair", utf16(false, u"a\xD83D\xDE00"), false, "a\xF0\x9F\x98\x80"},
+        {"UTF-16 of an odd length", utf16(false, u"[Sub]") + "x", true, "[Sub]"},
+        {"UTF-16 with a lone high half", utf16(false, u"a\xD83D" u"b"), true, "a\xED\xA0\xBD" "b"},
+        {"UTF-16 with a lone low half", utf16(true, u"a\xDE00"), true, "a\xED\xB8\x80"},
+        {"UTF-8 mark, then CP1251", "\xEF\xBB\xBF[Sub1]\r\nCaption=\xD4\xE8\xEB\xFC\xEC\xFB\r\n", true, ""},
+        {"UTF-8 mark, cut inside a character", "\xEF\xBB\xBF" "a\xD0", true, ""},
+        {"UTF-16 without its mark", std::string("[\0S\0u\0b\0]\0", 10), true, ""},
+        {"CP1251", "Caption=\xD4\xE8\xEB\xFC\xEC\xFB", false, "Caption=Фильмы"},
+        {"UTF-8 without a mark", "Caption=Фильмы", false, "Caption=Фильмы"},
+        {"empty", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+            const PieceReader pieces = [&](const std::function<bool(std::string_view)>& consume) {
+                for (std::size_t at = 0; at < c.bytes.size(); at += piece)
+                    if (!consume(std::string_view(c.bytes).substr(at, piece))) break;
+                return true;
+            };
+            const WholeText whole =
+                ReadWholeText(pieces, [](std::string_view ansi) { return Utf8FromCp1251(std::string(ansi)); }, 1 << 20);
+            EXPECT_TRUE(whole.read) << c.name;
+            EXPECT_EQ(whole.damaged, c.damaged) << c.name << ", pieces of " << piece;
+            if (!c.text.empty()) {
+                EXPECT_EQ(whole.text, c.text) << c.name << ", pieces of " << piece;
+            }
+        }
+    }
+    const PieceReader large = [](const std::function<bool(std::string_view)>& consume) {
+        for (int i = 0; i < 100 && consume(std::string(1000, 'x')); ++i) {
+        }
+        return true;
+    };
+    EXPECT_FALSE(ReadWholeText(large, [](std::string_view ansi) { return std::string(ansi); }, 50000).read)
+        << "longer than asked: not read";
 }
 
 TEST(IniDocument, LongValuesAreCutTo2047CharactersNeverInsideOne) {

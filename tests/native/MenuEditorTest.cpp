@@ -2,7 +2,10 @@
 // nothing the user makes may read back differently.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "menu/MenuEditor.h"
@@ -15,11 +18,11 @@
 namespace kivra {
 namespace {
 
-MenuTree ReadBack(const std::string& bytes, bool withBeyondCount = false) {
+MenuTree ReadBack(const std::string& bytes) {
     IniReader reader(MenuSections());
     ReadProfileText([&](const std::function<bool(std::string_view)>& consume) { return consume(bytes), true; }, reader,
                     [](std::string_view ansi) { return Utf8FromCp1251(std::string(ansi)); });
-    return ReadMenuTree(reader.finish(), withBeyondCount);
+    return ReadMenuTree(reader.finish());
 }
 
 // Films / a separator / "Окна" with "Закрыть плеер" / "Alt+F4", made as a user makes them.
@@ -108,6 +111,8 @@ TEST(MenuEditor, OperationsMoveTheSelectedItemAndRefuseWhereItCannotGo) {
     editor.select(MenuPath{0});
     EXPECT_FALSE(editor.moveUp());
     editor.addSeparator();
+    EXPECT_FALSE(editor.addChild());  // the remote never opens a separator
+    EXPECT_TRUE(editor.tree().items[1].children.empty());
     editor.select(MenuPath{2});  // C after the separator cannot go into it
     EXPECT_FALSE(editor.moveIn());
     editor.select(MenuPath{0});
@@ -184,21 +189,212 @@ TEST(MenuFileCheck, TextsThatTheFormatCannotHoldAreRefusedAndTheRestReadBack) {
     EXPECT_NE(problem->reason.find("2047"), std::string::npos);
 }
 
-TEST(MenuFileCheck, ItemsTheFileDescribesBeyondItsCountsAreListedAsNotShown) {
-    const std::string file =
-        "[Sub]\r\nSubs=1\r\n[Sub1]\r\nCaption=Shown\r\nSubs=1\r\n[Sub11]\r\nCaption=Child\r\n"
-        "[Sub12]\r\nCaption=Forgotten child\r\n[Sub2]\r\nCaption=Forgotten\r\nSubs=1\r\n[Sub21]\r\nCaption=Its child\r\n"
-        "[Sub3]\r\nCaption=Also forgotten\r\n[Sub5]\r\nCaption=After a gap\r\n";
-    const MenuTree shown = ReadBack(file);
-    EXPECT_EQ(shown.size(), 2u);
-    EXPECT_TRUE(ItemsBeyondCounts(shown).empty());
+// A level as a line: hidden items in brackets, children in parentheses.
+std::string Shape(const std::vector<MenuEntry>& level) {
+    std::string out;
+    for (const MenuEntry& entry : level) {
+        out += entry.hidden() ? "[" + entry.caption + "]" : entry.caption;
+        if (!entry.children.empty()) out += "(" + Shape(entry.children) + ")";
+        out += " ";
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
 
-    const MenuTree all = ReadBack(file, true);
-    EXPECT_EQ(ItemsBeyondCounts(all), (std::vector<MenuPath>{{0, 1}, {1}, {2}}));
-    EXPECT_EQ(all.find({1, 0})->caption, "Its child");  // taken with its children
-    EXPECT_EQ(all.size(), 6u);
-    // Saved, they are taken in: the counts now hold them all.
-    EXPECT_EQ(ReadBack(MenuFileBytes(all)), all);
+// A menu as a person writes it in Notepad: notes to self, a key of their own, an item hidden
+// on purpose by lowering the count, a number skipped, a section pasted twice and a section for
+// another program.
+constexpr char kHandWrittenMenu[] =
+    "; Меню Kivra для пульта в гостиной\r\n"
+    "; правил вручную\r\n"
+    "\r\n"
+    "[Sub]\r\n"
+    "Subs=4\r\n"
+    "Version=2\r\n"
+    "\r\n"
+    "[Sub1]\r\n"
+    "; фильмы с диска D\r\n"
+    "Caption=&Фильмы\r\n"
+    "Command=OPEN\r\n"
+    "Parameters=D:\\Фильмы\r\n"
+    "Icon=film.ico\r\n"
+    "\r\n"
+    "[Sub2]\r\n"
+    "Caption=-\r\n"
+    "\r\n"
+    "[Sub3]\r\n"
+    "Caption=Окна\r\n"
+    "Subs=2\r\n"
+    "\r\n"
+    "[Sub31]\r\n"
+    "Caption=Закрыть плеер\r\n"
+    "Command=WINDOWCLOSE\r\n"
+    "Parameters=Light Alloy\r\n"
+    "\r\n"
+    "[Sub32]\r\n"
+    "CAPTION=Свернуть плеер\r\n"
+    "Command=WINDOWMINIMIZE\r\n"
+    "Parameters=Light Alloy\r\n"
+    "\r\n"
+    "[Sub4]\r\n"
+    "Caption=Громче\r\n"
+    "Command=VOLUMEUP\r\n"
+    "Caption=второй ключ, не читается\r\n"
+    "\r\n"
+    "; скрыт: Subs уменьшен до 4, чтобы не выключить случайно\r\n"
+    "[Sub5]\r\n"
+    "Caption=Выключить\r\n"
+    "Command=SHUTDOWN\r\n"
+    "Parameters=POWEROFF\r\n"
+    "\r\n"
+    "[Sub7]\r\n"
+    "Caption=После пропуска\r\n"
+    "Command=MUTE\r\n"
+    "\r\n"
+    "[Sub1]\r\n"
+    "Caption=Старый дубль\r\n"
+    "Command=MYDOCS\r\n"
+    "\r\n"
+    "[Colors]\r\n"
+    "Back=Black\r\n";
+
+// The text with each `from` (found exactly once in it) replaced by its `to`.
+std::string Edited(const std::string& text, const std::vector<std::pair<std::string, std::string>>& changes) {
+    std::vector<std::pair<std::size_t, std::size_t>> places;  // where, which change
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const std::size_t at = text.find(changes[i].first);
+        EXPECT_NE(at, std::string::npos) << changes[i].first;
+        EXPECT_EQ(text.find(changes[i].first, at + 1), std::string::npos) << "not once: " << changes[i].first;
+        if (at != std::string::npos) places.emplace_back(at, i);
+    }
+    std::sort(places.rbegin(), places.rend());  // from the end, so earlier places stay put
+    std::string out = text;
+    for (const auto& [at, i] : places) out.replace(at, changes[i].first.size(), changes[i].second);
+    return out;
+}
+
+TEST(MenuRoundTrip, TheFileSavedAfterOneEditKeepsEveryLineTheEditLeftAlone) {
+    const MenuDocument read = ReadMenuDocument(kHandWrittenMenu);
+    // What the page shows: the four counted items, then the three the remote skips.
+    ASSERT_EQ(read.tree.items.size(), 7u);
+    const std::vector<std::pair<std::string, NotShown>> top = {
+        {"&Фильмы", NotShown::No},          {"-", NotShown::No},
+        {"Окна", NotShown::No},             {"Громче", NotShown::No},
+        {"Выключить", NotShown::BeyondCount}, {"После пропуска", NotShown::AfterGap},
+        {"Старый дубль", NotShown::Duplicate}};
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        EXPECT_EQ(read.tree.items[i].caption, top[i].first) << i;
+        EXPECT_EQ(read.tree.items[i].notShown, top[i].second) << i;
+    }
+    EXPECT_EQ(read.tree.items[2].children[1].caption, "Свернуть плеер");
+    EXPECT_EQ(ItemsNotShown(read.tree), (std::vector<MenuPath>{{4}, {5}, {6}}));
+
+    const std::string kNewSection = "[Sub5]\r\nCaption=Новый пункт\r\n\r\n";
+    struct Case {
+        const char* what;
+        std::function<void(MenuEditor&)> edit;
+        std::vector<std::pair<std::string, std::string>> changes;  // of the hand-written text
+    } cases[] = {
+        {"saved unchanged", [](MenuEditor&) {}, {}},
+        {"a caption", [](MenuEditor& e) { e.select(MenuPath{3}), e.setCaption("Громче на шаг"); },
+         {{"Caption=Громче\r\n", "Caption=Громче на шаг\r\n"}}},
+        {"a caption under a key in capitals", [](MenuEditor& e) { e.select(MenuPath{2, 1}), e.setCaption("Свернуть"); },
+         {{"CAPTION=Свернуть плеер\r\n", "CAPTION=Свернуть\r\n"}}},
+        {"a parameter", [](MenuEditor& e) { e.select(MenuPath{2, 0}), e.setParameters("Light Alloy Player"); },
+         {{"WINDOWCLOSE\r\nParameters=Light Alloy\r\n", "WINDOWCLOSE\r\nParameters=Light Alloy Player\r\n"}}},
+        {"no command any more", [](MenuEditor& e) { e.select(MenuPath{3}), e.setCommand(kNoCommand); },
+         {{"Command=VOLUMEUP\r\n", ""}}},
+        {"the hidden item's caption: it stays hidden",
+         [](MenuEditor& e) { e.select(MenuPath{4}), e.setCaption("Выключить компьютер"); },
+         {{"Caption=Выключить\r\n", "Caption=Выключить компьютер\r\n"}}},
+        {"a new item after the last shown one: the hidden one moves on a number, still hidden",
+         [](MenuEditor& e) { e.select(MenuPath{3}), e.addAfter(); },
+         {{"Subs=4\r\n", "Subs=5\r\n"},
+          {"Command=VOLUMEUP\r\nCaption=второй ключ, не читается\r\n\r\n",
+           "Command=VOLUMEUP\r\nCaption=второй ключ, не читается\r\n\r\n" + kNewSection},
+          {"[Sub5]\r\nCaption=Выключить", "[Sub6]\r\nCaption=Выключить"}}},
+        {"a child: the holder's count and the child's section after it",
+         [](MenuEditor& e) { e.select(MenuPath{3}), e.addChild(); },
+         {{"Command=VOLUMEUP\r\nCaption=второй ключ, не читается\r\n\r\n",
+           "Command=VOLUMEUP\r\nCaption=второй ключ, не читается\r\nSubs=1\r\n\r\n[Sub41]\r\nCaption=Новый пункт\r\n\r\n"}}},
+        {"the hidden item moved into the count", [](MenuEditor& e) { e.select(MenuPath{4}), e.moveUp(); },
+         {{"Subs=4\r\n", "Subs=5\r\n"}}},
+        {"the last shown item hidden", [](MenuEditor& e) { e.select(MenuPath{3}), e.moveDown(); },
+         {{"Subs=4\r\n", "Subs=3\r\n"}}},
+        {"the first item deleted: the others move up a number, with their comments; the hidden ones keep theirs",
+         [](MenuEditor& e) { e.select(MenuPath{0}), e.remove(); },
+         {{"Subs=4\r\n", "Subs=3\r\n"},
+          {"[Sub1]\r\n; фильмы с диска D\r\nCaption=&Фильмы\r\nCommand=OPEN\r\nParameters=D:\\Фильмы\r\nIcon=film.ico\r\n\r\n", ""},
+          {"[Sub2]\r\n", "[Sub1]\r\n"},
+          {"[Sub3]\r\n", "[Sub2]\r\n"},
+          {"[Sub31]\r\n", "[Sub21]\r\n"},
+          {"[Sub32]\r\n", "[Sub22]\r\n"},
+          {"[Sub4]\r\n", "[Sub3]\r\n"}}},
+    };
+    for (const Case& c : cases) {
+        MenuEditor editor;
+        MenuDocument document = ReadMenuDocument(kHandWrittenMenu);
+        editor.load(std::move(document.tree), std::move(document.source));
+        c.edit(editor);
+        EXPECT_FALSE(CheckMenuTree(editor.tree(), editor.source())) << c.what;
+        const std::string written = MenuFileText(editor.tree(), editor.source());
+        EXPECT_EQ(written, Edited(kHandWrittenMenu, c.changes)) << c.what;
+        // What the page showed, hidden items and all, is what the file now holds; "Показать
+        // меню" showed what the remote reads from it.
+        EXPECT_EQ(ReadMenuDocument(written).tree, editor.tree()) << c.what;
+        MenuTree shown = editor.tree();
+        shown.items.erase(std::remove_if(shown.items.begin(), shown.items.end(),
+                                         [](const MenuEntry& entry) { return entry.hidden(); }),
+                          shown.items.end());
+        EXPECT_EQ(ReadMenuTree(IniDocument::Parse(written)), shown) << c.what;
+    }
+
+    // An item the count asks for has no section, and its own hidden child has one: saved
+    // unchanged, nothing is added for the item.
+    constexpr char kCountedWithoutSection[] = "[Sub]\r\nSubs=2\r\n[Sub1]\r\nCaption=A\r\n[Sub21]\r\nCaption=B\r\n";
+    const MenuDocument sparse = ReadMenuDocument(kCountedWithoutSection);
+    EXPECT_EQ(Shape(sparse.tree.items), "A no caption([B])");
+    EXPECT_EQ(MenuFileText(sparse.tree, sparse.source), kCountedWithoutSection);
+}
+
+// The items the remote does not show come after the shown ones of their level. Edits keep them
+// so and keep them hidden; only a move across that border changes what the remote shows, and
+// every result saves and reads back as the page shows it.
+TEST(MenuEditor, ItemsTheRemoteDoesNotShowStayHiddenUntilMovedAcrossTheBorder) {
+    constexpr char kFile[] = "[Sub]\r\nSubs=2\r\n[Sub1]\r\nCaption=A\r\nSubs=1\r\n[Sub11]\r\nCaption=a\r\n"
+                             "[Sub2]\r\nCaption=B\r\n[Sub3]\r\nCaption=H\r\n[Sub4]\r\nCaption=I\r\n";
+    struct Case {
+        const char* what;
+        std::function<void(MenuEditor&)> edit;
+        const char* shape;
+    } cases[] = {
+        {"as read", [](MenuEditor&) {}, "A(a) B [H] [I]"},
+        {"up from the first hidden one: shown, in its place", [](MenuEditor& e) { e.select(MenuPath{2}), e.moveUp(); },
+         "A(a) B H [I]"},
+        {"down from the last shown one: hidden, in its place", [](MenuEditor& e) { e.select(MenuPath{1}), e.moveDown(); },
+         "A(a) [B] [H] [I]"},
+        {"among the hidden ones", [](MenuEditor& e) { e.select(MenuPath{3}), e.moveUp(); }, "A(a) B [I] [H]"},
+        {"a new item after a hidden one is hidden", [](MenuEditor& e) { e.select(MenuPath{2}), e.addAfter(); },
+         "A(a) B [H] [Новый пункт] [I]"},
+        {"a new item with nothing selected comes after the shown ones",
+         [](MenuEditor& e) { e.select(std::nullopt), e.addAfter(); }, "A(a) B Новый пункт [H] [I]"},
+        {"a new child of a hidden item", [](MenuEditor& e) { e.select(MenuPath{2}), e.addChild(); },
+         "A(a) B [H](Новый пункт) [I]"},
+        {"a hidden item into the submenu above stays hidden there", [](MenuEditor& e) { e.select(MenuPath{2}), e.moveIn(); },
+         "A(a) B([H]) [I]"},
+        {"out of a submenu between shown items: shown", [](MenuEditor& e) { e.select(MenuPath{0, 0}), e.moveOut(); },
+         "A a B [H] [I]"},
+        {"the last shown one deleted", [](MenuEditor& e) { e.select(MenuPath{1}), e.remove(); }, "A(a) [H] [I]"},
+    };
+    for (const Case& c : cases) {
+        MenuDocument document = ReadMenuDocument(kFile);
+        MenuEditor editor;
+        editor.load(std::move(document.tree), std::move(document.source));
+        c.edit(editor);
+        EXPECT_EQ(Shape(editor.tree().items), c.shape) << c.what;
+        EXPECT_FALSE(CheckMenuTree(editor.tree(), editor.source())) << c.what;
+        EXPECT_EQ(Shape(ReadMenuDocument(MenuFileText(editor.tree(), editor.source())).tree.items), c.shape) << c.what;
+    }
 }
 
 TEST(MenuEditor, EveryCommandHasItsParameterHelp) {

@@ -2,6 +2,7 @@
 // refused where the file cannot hold it, and never lost on leaving.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@ namespace {
 
 constexpr char kMenuFile[] = "C:\\Windows\\Kivra.mnu";
 constexpr unsigned kVkA = 'A';
+
+// The text of a file written as UTF-16 LE after its mark.
+std::string Utf8FromUtf16Bytes(const std::string& bytes) {
+    std::u16string units;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+    return Utf8FromUtf16(units);
+}
 
 class MenuPageTest : public ::testing::Test, protected testing::TestMainWindow {
 protected:
@@ -142,15 +151,49 @@ TEST_F(MenuPageTest, ACollisionIsRefusedWithTheItemSelectedAndNothingWritten) {
     }
 }
 
-TEST_F(MenuPageTest, ItemsBeyondTheCountsAreMarkedAndTakenInBySaving) {
-    StartWithMenu("[Sub]\r\nSubs=1\r\n[Sub1]\r\nCaption=Shown\r\n[Sub2]\r\nCaption=Forgotten\r\n");
+// An item hidden on purpose (the count lowered below it) stays hidden through any edit, and
+// "Показать меню" shows what the remote shows; it comes onto the remote when it is moved in.
+TEST_F(MenuPageTest, ItemsTheRemoteDoesNotShowStayHiddenUntilMovedIn) {
+    StartWithMenu("[Sub]\r\nSubs=1\r\n[Sub1]\r\nCaption=Shown\r\n; on purpose\r\n[Sub2]\r\nCaption=Forgotten\r\n"
+                  "[Sub4]\r\nCaption=After a gap\r\n");
     EXPECT_EQ(Captions(form->PopupMenu1.root), std::vector<std::string>{"Shown"});
-    ASSERT_EQ(tree().root().children.size(), 2u);
+    ASSERT_EQ(tree().root().children.size(), 3u);
     EXPECT_EQ(tree().root().children[1]->text, std::string(kNotShownMark) + "Forgotten");
-    EXPECT_EQ(page().notShownLabel.caption(), "Сверх счётчиков: 1, пульт их не показывает");
+    EXPECT_EQ(tree().root().children[2]->text, std::string(kNotShownMark) + "After a gap");
+    EXPECT_EQ(page().notShownLabel.caption(), "Не показаны пультом: 2");
+    Select({2});
+    EXPECT_EQ(page().notShownLabel.caption(), "Не показан: перед ним пропуск в нумерации");
+    Select({1});
+    EXPECT_EQ(page().notShownLabel.caption(), "Не показан: за пределами счётчика Subs");
+
+    Select({0});
+    page().captionEdit.userEdited("Shown!");
+    page().showButton.click();
+    EXPECT_EQ(Captions(page().previewPopup.root), std::vector<std::string>{"Shown!"});
     page().saveButton.click();
-    EXPECT_EQ(Captions(form->PopupMenu1.root), (std::vector<std::string>{"Shown", "Forgotten"}));
-    EXPECT_EQ(page().notShownLabel.caption(), "");
+    EXPECT_EQ(Captions(form->PopupMenu1.root), std::vector<std::string>{"Shown!"});
+    EXPECT_EQ(Utf8FromUtf16Bytes(fake.files.contents.at(kMenuFile)),
+              "[Sub]\r\nSubs=1\r\n[Sub1]\r\nCaption=Shown!\r\n; on purpose\r\n[Sub2]\r\nCaption=Forgotten\r\n"
+              "[Sub4]\r\nCaption=After a gap\r\n");
+
+    Select({1});
+    page().upButton.click();  // into the count
+    EXPECT_EQ(tree().root().children[1]->text, "Forgotten");
+    page().showButton.click();
+    EXPECT_EQ(Captions(page().previewPopup.root), (std::vector<std::string>{"Shown!", "Forgotten"}));
+    page().saveButton.click();
+    EXPECT_EQ(Captions(form->PopupMenu1.root), (std::vector<std::string>{"Shown!", "Forgotten"}));
+    EXPECT_EQ(page().notShownLabel.caption(), "Не показаны пультом: 1");
+}
+
+TEST_F(MenuPageTest, ASeparatorTakesNoChildren) {
+    StartWithMenu("[Sub]\r\nSubs=2\r\n[Sub1]\r\nCaption=One\r\n[Sub2]\r\nCaption=-\r\n");
+    Select({1});
+    EXPECT_TRUE(tree().userKey(kVkInsert, true));  // Ctrl+Insert
+    EXPECT_FALSE(tree().renameRequested());
+    page().addChildButton.click();
+    EXPECT_TRUE(tree().root().children[1]->children.empty());
+    EXPECT_FALSE(page().editor().modified());
 }
 
 TEST_F(MenuPageTest, UnsavedChangesAreAskedAboutOnLeavingLoadingAndQuitting) {
@@ -256,6 +299,152 @@ TEST_F(MenuPageTest, ShowMenuPopsUpTheEditedMenuWithTheRemotesPainterAndRunsNoth
     page().previewPopup.root.items[0]->click();
     EXPECT_TRUE(fake.calls("SetVolume").empty());
     EXPECT_EQ(Captions(form->PopupMenu1.root), std::vector<std::string>{"One"});  // the running menu is untouched
+}
+
+// A hand-written menu, with a note and an item hidden on purpose.
+constexpr char kNotedMenu[] =
+    "; the living-room remote\r\n[Sub]\r\nSubs=1\r\n[Sub1]\r\nCaption=One\r\nColour=red\r\n[Sub2]\r\nCaption=Off\r\n"
+    "Command=SHUTDOWN\r\nParameters=POWEROFF\r\n";
+
+// At the end of a session, an installer's close and before a sleep nobody answers a box: the
+// menu's edits are written as the bindings are, the note and the hidden item with them.
+TEST(MenuPageSessionEnd, UnsavedEditsAreWrittenWithoutAsking) {
+    struct Case {
+        const char* name;
+        std::function<void(TForm1&)> end;
+    } cases[] = {
+        {"the session ends", [](TForm1& f) { f.HandleMessage(kWmEndSession, 1, 0); }},
+        {"an installer closes Kivra", [](TForm1& f) { f.HandleMessage(kWmEndSession, 1, kEndSessionCloseApp); }},
+        {"a sleep", [](TForm1& f) { f.PowerBroadcast(kPbtApmSuspend); }},
+    };
+    for (const Case& c : cases) {
+        testing::TestMainWindow run;
+        run.fake.files.contents[kMenuFile] = kNotedMenu;
+        TForm1& f = run.StartUp();
+        f.sPageControl1.userSelected(1);
+        f.sTreeView1.userSelected(ui::TreePath{0});
+        f.menuPage().captionEdit.userEdited("Changed");
+        c.end(f);
+        EXPECT_TRUE(run.fake.windows.questions.empty()) << c.name;
+        EXPECT_TRUE(run.fake.windows.errorBoxes.empty()) << c.name;
+        EXPECT_EQ(Utf8FromUtf16Bytes(run.fake.files.contents.at(kMenuFile)),
+                  "; the living-room remote\r\n[Sub]\r\nSubs=1\r\n[Sub1]\r\nCaption=Changed\r\nColour=red\r\n[Sub2]\r\n"
+                  "Caption=Off\r\nCommand=SHUTDOWN\r\nParameters=POWEROFF\r\n")
+            << c.name;
+        EXPECT_FALSE(f.menuPage().editor().modified()) << c.name;
+    }
+}
+
+// Where the file cannot take the edits (a write that fails, or a file that was not read and
+// must not be replaced unasked), they are kept in the per-user folder and the next start
+// offers them back.
+TEST(MenuPageSessionEnd, EditsThatCannotBeWrittenAreOfferedAtTheNextStart) {
+    const std::string kept = "C:\\Users\\anna\\AppData\\Roaming\\Kivra\\Unsaved menu.mnu";
+    const std::string off = std::string(kNotShownMark) + "Off";
+    struct Case {
+        const char* name;
+        bool failingWrite, unreadable;
+        bool takeThem;
+        std::vector<std::string> top;  // the page's tree at the next start
+    } cases[] = {
+        {"a failing write, taken back", true, false, true, {"One", "Mine", off}},
+        {"a failing write, given up", true, false, false, {"One", off}},
+        {"a file that was not read (an empty menu then), taken back", false, true, true, {"Mine"}},
+    };
+    for (const Case& c : cases) {
+        testing::TestMainWindow run;
+        run.fake.files.roamingAppData = "C:\\Users\\anna\\AppData\\Roaming\\";
+        run.fake.files.contents[kMenuFile] = kNotedMenu;
+        if (c.unreadable) run.fake.files.unreadable.insert(kMenuFile);
+        TForm1& f = run.StartUp();
+        f.sPageControl1.userSelected(1);
+        f.menuPage().addButton.click();
+        f.menuPage().captionEdit.userEdited("Mine");
+        if (c.failingWrite) run.fake.files.writeFailures[kMenuFile] = Files::WriteError{true, false, "Disk full"};
+        f.HandleMessage(kWmEndSession, 1, 0);
+        EXPECT_TRUE(run.fake.windows.questions.empty()) << c.name;
+        EXPECT_EQ(run.fake.files.contents.at(kMenuFile), kNotedMenu) << c.name;
+        ASSERT_EQ(run.fake.files.contents.count(kept), 1u) << c.name;
+
+        testing::TestMainWindow next;
+        next.fake.files.roamingAppData = run.fake.files.roamingAppData;
+        next.fake.files.contents = run.fake.files.contents;
+        next.fake.windows.answerYes = c.takeThem;
+        TForm1& g = next.StartUp();
+        EXPECT_EQ(next.fake.windows.questions, std::vector<std::string>{kUnsavedMenuQuestion}) << c.name;
+        EXPECT_EQ(next.fake.files.contents.count(kept), 0u) << c.name << ": offered once";
+        EXPECT_EQ(g.menuPage().editor().modified(), c.takeThem) << c.name;
+        const std::vector<std::string> top = [&] {
+            std::vector<std::string> texts;
+            for (const auto& node : g.sTreeView1.root().children) texts.push_back(node->text);
+            return texts;
+        }();
+        EXPECT_EQ(top, c.top) << c.name;
+        if (!c.takeThem || c.unreadable) continue;
+        g.menuPage().saveButton.click();
+        EXPECT_EQ(Utf8FromUtf16Bytes(next.fake.files.contents.at(kMenuFile)),
+                  "; the living-room remote\r\n[Sub]\r\nSubs=2\r\n[Sub1]\r\nCaption=One\r\nColour=red\r\n\r\n[Sub2]\r\n"
+                  "Caption=Mine\r\n\r\n[Sub3]\r\nCaption=Off\r\nCommand=SHUTDOWN\r\nParameters=POWEROFF\r\n")
+            << c.name;
+    }
+}
+
+// A menu file that could not be read, or not decoded, may still hold what someone wrote: a
+// save replaces it only when the user says so.
+TEST(MenuPageNotRead, AFileThatWasNotReadIsReplacedOnlyWhenTheUserSaysSo) {
+    std::string oddUtf16 = "\xFF\xFE";
+    for (const char c : std::string("[Sub]\r\nSubs=1\r\n[Sub1]\r\nCaption=One\r\n")) oddUtf16 += {c, '\0'};
+    oddUtf16 += 'x';
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool unreadable;
+    } cases[] = {
+        {"a file that cannot be read", kNotedMenu, true},
+        {"UTF-8 after its mark that is no UTF-8", "\xEF\xBB\xBF[Sub]\r\nSubs=1\r\n[Sub1]\r\nCaption=\xD4\xE8\xEB\xFC\xEC\r\n",
+         false},
+        {"UTF-16 of an odd length", oddUtf16, false},
+    };
+    const std::string question = std::string(kMenuNotReadQuestion) + kMenuFile + ". Перезаписать?";
+    EXPECT_EQ(question, "Файл меню не прочитан: C:\\Windows\\Kivra.mnu. Перезаписать?");
+    for (const Case& c : cases) {
+        testing::TestMainWindow run;
+        run.fake.files.contents[kMenuFile] = c.bytes;
+        if (c.unreadable) run.fake.files.unreadable.insert(kMenuFile);
+        TForm1& f = run.StartUp();
+        f.sPageControl1.userSelected(1);
+        f.menuPage().addButton.click();
+        run.fake.windows.answerYes = false;
+        f.menuPage().saveButton.click();
+        EXPECT_EQ(run.fake.windows.questions, std::vector<std::string>{question}) << c.name;
+        EXPECT_EQ(run.fake.files.contents.at(kMenuFile), c.bytes) << c.name;
+        EXPECT_TRUE(f.menuPage().editor().modified()) << c.name;
+
+        run.fake.files.unreadable.clear();  // a file just written reads again
+        run.fake.windows.answerYes = true;
+        f.menuPage().saveButton.click();
+        EXPECT_NE(run.fake.files.contents.at(kMenuFile), c.bytes) << c.name;
+        EXPECT_FALSE(f.menuPage().editor().modified()) << c.name;
+        f.menuPage().addButton.click();
+        f.menuPage().saveButton.click();  // read now: nothing to ask
+        EXPECT_EQ(run.fake.windows.questions.size(), 2u) << c.name;
+    }
+}
+
+// Notepad's "Unicode big endian": the menu reads as it was written.
+TEST(MenuPageNotRead, AMenuInUtf16BigEndianIsRead) {
+    std::string bytes = "\xFE\xFF";
+    for (const char16_t unit : Utf16FromUtf8("[Sub]\r\nSubs=1\r\n[Sub1]\r\nCaption=Фильмы\r\n"))
+        bytes += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+    testing::TestMainWindow run;
+    run.fake.files.contents[kMenuFile] = bytes;
+    TForm1& f = run.StartUp();
+    ASSERT_EQ(f.PopupMenu1.root.items.size(), 1u);
+    EXPECT_EQ(f.PopupMenu1.root.items[0]->caption, "Фильмы");
+    f.sPageControl1.userSelected(1);
+    f.menuPage().addButton.click();
+    f.menuPage().saveButton.click();
+    EXPECT_TRUE(run.fake.windows.questions.empty());
 }
 
 }  // namespace

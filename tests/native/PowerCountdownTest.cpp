@@ -61,6 +61,16 @@ TEST(CancellingKeys, SwallowTheCancellingKeyUntilItIsReleased) {
     EXPECT_FALSE(both.holding());
 }
 
+// A fresh window for one row of a table: started, its countdown shown on `shown`, row 14 bound
+// to POWER.
+TForm1& StartWithPowerRow(testing::TestMainWindow& run, fake::RecordingVolumeSurface& shown) {
+    run.SetSettings("[Common]\nisMode=0\n");
+    TForm1& f = run.StartUp();
+    f.powerCountdown().setSurface(&shown);
+    f.StringGrid1.setCell(14, 1, "POWER");
+    return f;
+}
+
 class PowerCountdownTest : public ::testing::Test, protected testing::TestMainWindow {
 protected:
     TForm1& Start(const std::string& settings = "[Common]\nisMode=0\n") {
@@ -133,11 +143,8 @@ TEST_F(PowerCountdownTest, AnyRemoteButtonCancelsAndDoesNothingElse) {
     };
     for (const Case& c : cases) {
         testing::TestMainWindow run;
-        run.SetSettings("[Common]\nisMode=0\n");
-        TForm1& f = run.StartUp();
         fake::RecordingVolumeSurface shown{run.fake.log};
-        f.powerCountdown().setSurface(&shown);
-        f.StringGrid1.setCell(14, 1, "POWER");
+        TForm1& f = StartWithPowerRow(run, shown);
         f.StringGrid1.setCell(8, 1, "VOL_UP");
         f.StringGrid1.select(9, 1);
         run.fake.network.last->completeConnect();
@@ -160,6 +167,63 @@ TEST_F(PowerCountdownTest, AnyRemoteButtonCancelsAndDoesNothingElse) {
         EXPECT_TRUE(run.Calls("ExitWindowsEx").empty()) << c.name;
         EXPECT_TRUE(run.Calls("WritePrivateProfileString").empty()) << c.name;
     }
+}
+
+// Closing Kivra while a countdown runs cancels the countdown before anything is asked. A
+// question runs its own message loop, in which the countdown's timer would go on ticking and
+// power the computer off with the box still open; a close with nothing to ask must not leave
+// a power-off behind either.
+TEST_F(PowerCountdownTest, ClosingCancelsTheCountdownBeforeAskingAnything) {
+    struct Case {
+        const char* name;
+        bool unsavedBindings;
+        WindowSystem::Answer answer;
+        bool closes;
+    } cases[] = {
+        {"nothing to ask", false, WindowSystem::Answer::No, true},
+        {"unsaved bindings, left unsaved", true, WindowSystem::Answer::No, true},
+        {"unsaved bindings, the close cancelled", true, WindowSystem::Answer::Cancel, false},
+    };
+    for (const Case& c : cases) {
+        testing::TestMainWindow run;
+        fake::RecordingVolumeSurface shown{run.fake.log};
+        TForm1& f = StartWithPowerRow(run, shown);
+        if (!c.unsavedBindings) f.sButton1Click();
+        run.fake.network.last->completeConnect();
+        run.fake.clock.now += 1000;
+        run.fake.network.last->deliver("000000000000a1b2 00 POWER R\n");
+        ASSERT_TRUE(f.powerCountdown().running()) << c.name;
+        bool runningWhileAsked = false;
+        run.fake.windows.onQuestion = [&] {
+            runningWhileAsked = runningWhileAsked || f.powerCountdown().running();
+            for (int i = 0; i < 10 && f.powerCountdown().timer().enabled(); ++i) f.powerCountdown().timer().tick();
+        };
+        run.fake.windows.answer = c.answer;
+        f.close();
+        EXPECT_EQ(run.peer->destroyed, c.closes) << c.name;
+        EXPECT_EQ(run.fake.windows.questions.size(), c.unsavedBindings ? 1u : 0u) << c.name;
+        EXPECT_FALSE(runningWhileAsked) << c.name;
+        EXPECT_FALSE(f.powerCountdown().running()) << c.name;
+        EXPECT_FALSE(shown.visible) << c.name;
+        EXPECT_FALSE(f.powerCountdown().timer().enabled()) << c.name << ": idle again";
+        EXPECT_TRUE(run.Calls("ExitWindowsEx").empty()) << c.name;
+    }
+}
+
+// The person at the screen may reach for the mouse rather than the remote.
+TEST_F(PowerCountdownTest, AClickOnTheCountdownCancelsIt) {
+    TForm1& f = Start();
+    Press("POWER");
+    ASSERT_TRUE(surface.visible);
+    surface.click();
+    EXPECT_FALSE(f.powerCountdown().running());
+    EXPECT_FALSE(surface.visible);
+    EXPECT_EQ(f.sStatusBar1.panel(1), kPowerCancelledText);
+    Tick(10);
+    EXPECT_EQ(PowerCalls(), 0u);
+    fake::RecordingVolumeSurface volume{fake.log};
+    f.volumeDisplay().setSurface(&volume);
+    EXPECT_FALSE(volume.onClick) << "the volume display lets clicks through";
 }
 
 // A held power button repeats while the countdown runs; its repeats cancel nothing. The

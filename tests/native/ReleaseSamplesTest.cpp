@@ -52,6 +52,14 @@ public:
         decoder.finish();
         return reader.finish();
     }
+    FileText readText(const std::string&, std::size_t) override {
+        FileText text{FileText::State::Read, {}};
+        ProfileTextDecoder decoder([&text](std::string_view part) { text.text.append(part); },
+                                   [](std::string_view ansi) { return Utf8FromCp1251(std::string(ansi)); });
+        decoder.feed(bytes_);
+        decoder.finish();
+        return text;
+    }
 
 private:
     std::string bytes_;

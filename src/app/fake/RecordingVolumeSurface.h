@@ -23,6 +23,11 @@ public:
         visible = false;
         log_.push_back("VolumeHide()");
     }
+    // A click on the surface, as the person at the screen makes it.
+    void click() {
+        log_.push_back("VolumeClick()");
+        if (visible && onClick) onClick();
+    }
     VolumeView last;
     bool visible = false;
 

@@ -100,13 +100,15 @@ LRESULT CALLBACK VolumeDisplayWindow::KeyboardHook(int code, WPARAM wParam, LPAR
 
 bool VolumeDisplayWindow::create() {
     ui::win32::RegisterWindowClass(className_, Procedure, nullptr);
-    window_ = CreateWindowExW(kExStyle, className_, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+    // A window that answers clicks must not let them through.
+    const DWORD exStyle = onClick ? kExStyle & ~WS_EX_TRANSPARENT : kExStyle;
+    window_ = CreateWindowExW(exStyle, className_, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                               GetModuleHandleW(nullptr), this);
     if (!window_) return false;
     // A layered window stays invisible until its opacity is set; where that is refused, a plain
     // opaque window is better than none.
     if (!SetLayeredWindowAttributes(window_, 0, kOpacity, LWA_ALPHA))
-        SetWindowLongPtrW(window_, GWL_EXSTYLE, kExStyle & ~WS_EX_LAYERED);
+        SetWindowLongPtrW(window_, GWL_EXSTYLE, exStyle & ~WS_EX_LAYERED);
     return true;
 }
 
@@ -208,7 +210,13 @@ LRESULT CALLBACK VolumeDisplayWindow::Procedure(HWND window, UINT message, WPARA
     auto* self = ui::win32::WindowOwner<VolumeDisplayWindow>(window, message, lParam);
     switch (message) {
         case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-        case WM_NCHITTEST: return HTTRANSPARENT;
+        case WM_NCHITTEST: return self && self->onClick ? HTCLIENT : HTTRANSPARENT;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            // Taken without activating the window: the focus stays where it was.
+            if (self && self->onClick) Guarded([&] { self->onClick(); });
+            return 0;
         case WM_ERASEBKGND: return 1;  // the paint covers every pixel
         case WM_PAINT: {
             PAINTSTRUCT ps;

@@ -1,5 +1,5 @@
 // The on-screen volume level as a Win32 window: topmost, never activated, no taskbar button,
-// clicks pass through it, half-transparent where layered windows work, near the bottom of the
+// clicks pass through it (the power countdown's are taken: a click cancels), half-transparent where layered windows work, near the bottom of the
 // monitor that holds the foreground window and scaled with that monitor's DPI.
 #pragma once
 

@@ -156,12 +156,14 @@ void FakeWindowSystem::errorBox(const std::string& title, const std::string& tex
 bool FakeWindowSystem::askYesNo(const std::string& title, const std::string& text) {
     log_.push_back("MessageBox(" + title + "|" + text + "|MB_YESNO)");
     questions.push_back(text);
+    if (onQuestion) onQuestion();
     return answerYes;
 }
 
 WindowSystem::Answer FakeWindowSystem::askYesNoCancel(const std::string& title, const std::string& text) {
     log_.push_back("MessageBox(" + title + "|" + text + "|MB_YESNOCANCEL)");
     questions.push_back(text);
+    if (onQuestion) onQuestion();
     return answer;
 }
 
@@ -287,6 +289,22 @@ IniDocument FakeProfile::readFile(const std::string& file, const IniSelection& w
     return reader.finish();
 }
 
+Profile::FileText FakeProfile::readText(const std::string& file, std::size_t longestBytes) {
+    ++fileReads;
+    const std::string path =
+        files && file.find_first_of("\\/:") == std::string::npos ? files->windowsDirectory() + file : file;
+    if (files && files->exists(path)) {
+        const WholeText whole = ReadWholeText(
+            [this, &path](const std::function<bool(std::string_view)>& consume) { return files->readPieces(path, consume); },
+            [](std::string_view ansi) { return Utf8FromCp1251(std::string(ansi)); }, longestBytes);
+        if (!whole.read) return FileText{FileText::State::Unreadable, {}};
+        return FileText{whole.damaged ? FileText::State::Undecodable : FileText::State::Read, whole.text};
+    }
+    const IniDocument* document = find(file);
+    if (!document) return {};
+    return FileText{FileText::State::Read, document->text()};
+}
+
 std::string FakeProfile::text(const std::string& file) const {
     const IniDocument* document = find(file);
     return document ? document->text() : std::string();
@@ -316,6 +334,12 @@ bool FakeFiles::readPieces(const std::string& path, const std::function<bool(std
         bytesHandedOut += piece.size();
         if (!consume(piece)) break;
     }
+    return true;
+}
+
+bool FakeFiles::remove(const std::string& path) {
+    log_.push_back("DeleteFile(" + path + ")");
+    contents.erase(path);
     return true;
 }
 

@@ -87,6 +87,7 @@ public:
     std::vector<std::string> errorBoxes;           // texts shown, in order
     std::function<void()> onErrorBox;              // runs while the box is "open"
     std::vector<std::string> questions;            // yes/no questions asked, in order
+    std::function<void()> onQuestion;              // runs while a question is "open"
     bool answerYes = false;                        // the user's answer to every question
     Answer answer = Answer::No;                    // the answer to every yes/no/cancel question
 
@@ -177,6 +178,7 @@ public:
     bool writeString(const std::string& file, const std::string& section, const std::string& key,
                      const std::string& value) override;
     IniDocument readFile(const std::string& file, const IniSelection& wanted) override;
+    FileText readText(const std::string& file, std::size_t longestBytes) override;
     // The file's text as the service would write it (CR LF line ends).
     std::string text(const std::string& file) const;
     // Puts a whole file in place (any line ends).
@@ -204,6 +206,7 @@ public:
     std::size_t pieceSize = 4096;
     std::function<void(const std::string& path)> onRead;  // runs as a read begins; may throw
     std::uint64_t bytesHandedOut = 0;  // by readPieces, all files together
+    bool remove(const std::string& path) override;
     std::string executablePath() override { return directory + "Kivra.exe"; }
     std::string executableDirectory() override { return directory; }
     std::string knownFolder(KnownFolder folder) override;

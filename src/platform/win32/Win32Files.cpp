@@ -53,6 +53,10 @@ bool Win32Files::readPieces(const std::string& path, const std::function<bool(st
     }
 }
 
+bool Win32Files::remove(const std::string& path) {
+    return DeleteFileW(Wide(path).c_str()) != FALSE || GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
 Files::WriteError Win32Files::replaceFile(const std::string& path, const std::string& bytes) {
     const std::wstring target = Wide(path);
     const std::wstring temporary = target + L".new";

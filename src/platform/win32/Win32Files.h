@@ -10,6 +10,7 @@ public:
     bool exists(const std::string& path) override;
     std::optional<std::string> read(const std::string& path) override;
     bool readPieces(const std::string& path, const std::function<bool(std::string_view)>& consume) override;
+    bool remove(const std::string& path) override;
     std::string executablePath() override;
     std::string executableDirectory() override;
     std::string knownFolder(KnownFolder folder) override;

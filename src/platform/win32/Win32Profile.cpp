@@ -58,4 +58,14 @@ IniDocument Win32Profile::readFile(const std::string& file, const IniSelection& 
     return reader.finish();
 }
 
+Profile::FileText Win32Profile::readText(const std::string& file, std::size_t longestBytes) {
+    const std::string path = ProfilePath(file);
+    if (!files_.exists(path)) return {};
+    const WholeText whole = ReadWholeText(
+        [this, &path](const std::function<bool(std::string_view)>& consume) { return files_.readPieces(path, consume); },
+        [](std::string_view ansi) { return Utf8FromAnsi(ansi.data(), static_cast<int>(ansi.size())); }, longestBytes);
+    if (!whole.read) return FileText{FileText::State::Unreadable, {}};
+    return FileText{whole.damaged ? FileText::State::Undecodable : FileText::State::Read, whole.text};
+}
+
 }  // namespace kivra::win32

@@ -14,6 +14,7 @@ public:
     bool writeString(const std::string& file, const std::string& section, const std::string& key,
                      const std::string& value) override;
     IniDocument readFile(const std::string& file, const IniSelection& wanted) override;
+    FileText readText(const std::string& file, std::size_t longestBytes) override;
 
 private:
     Files& files_;
