@@ -224,7 +224,8 @@ public:
     WriteError writeAtomically(const std::string& path, const std::string& bytes);
     static constexpr std::uint32_t kBusyRetryMilliseconds = 100;
     static constexpr int kBusyRetries = 10;
-    // Deletes the file; false when it is still there.
+    // Deletes the file, or the empty folder when the path ends with a separator; false when it is
+    // still there.
     virtual bool remove(const std::string& path) = 0;
     // Full path of the running executable, and its directory with a trailing separator.
     virtual std::string executablePath() = 0;
@@ -249,8 +250,6 @@ public:
     // The names of the folders inside a folder (not "." and ".."), in no particular order; at
     // most `limit` of them are listed. Empty when the folder does not exist or cannot be read.
     virtual std::vector<std::string> subfolders(const std::string& folder, std::size_t limit) = 0;
-    // Deletes a file, or an empty folder (path ending with a separator); false when it stays.
-    virtual bool remove(const std::string& path) = 0;
     // The process's current directory, where a program started by a bare name is looked for
     // first (GetCurrentDirectory, SetCurrentDirectory).
     virtual std::string currentDirectory() = 0;

@@ -338,6 +338,13 @@ bool FakeFiles::readPieces(const std::string& path, const std::function<bool(std
 }
 
 bool FakeFiles::remove(const std::string& path) {
+    if (!path.empty() && path.back() == '\\') {
+        log_.push_back("RemoveDirectory(" + path + ")");
+        for (const auto& [file, bytes] : contents)
+            if (file.compare(0, path.size(), path) == 0) return false;  // not empty
+        folders.erase(path);
+        return true;
+    }
     log_.push_back("DeleteFile(" + path + ")");
     contents.erase(path);
     return true;
@@ -402,18 +409,6 @@ std::vector<std::string> FakeFiles::subfolders(const std::string& folder, std::s
     std::vector<std::string> listed(names.begin(), names.end());
     if (listed.size() > limit) listed.resize(limit);
     return listed;
-}
-
-bool FakeFiles::remove(const std::string& path) {
-    log_.push_back("Delete(" + path + ")");
-    if (!path.empty() && path.back() == '\\') {
-        for (const auto& [file, bytes] : contents)
-            if (file.compare(0, path.size(), path) == 0) return false;  // not empty
-        folders.erase(path);
-        return true;
-    }
-    if (readOnlyFolders.count(path.substr(0, path.find_last_of('\\') + 1))) return false;
-    return contents.erase(path) != 0;
 }
 
 std::uint32_t FakeProcesses::processOf(WindowHandle window) {

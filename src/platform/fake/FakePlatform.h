@@ -217,7 +217,6 @@ public:
     std::optional<std::uint64_t> modifiedTime(const std::string& path) override;
     // The folders made by makeFolder and the folders of the files held, as a disk shows them.
     std::vector<std::string> subfolders(const std::string& folder, std::size_t limit) override;
-    bool remove(const std::string& path) override;
     std::string currentDirectory() override { return currentFolder; }
     void setCurrentDirectory(const std::string& folder) override;
 

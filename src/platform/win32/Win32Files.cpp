@@ -54,6 +54,8 @@ bool Win32Files::readPieces(const std::string& path, const std::function<bool(st
 }
 
 bool Win32Files::remove(const std::string& path) {
+    if (!path.empty() && (path.back() == '\\' || path.back() == '/'))
+        return RemoveDirectoryW(Wide(path).c_str()) != FALSE || GetLastError() == ERROR_FILE_NOT_FOUND;
     return DeleteFileW(Wide(path).c_str()) != FALSE || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
@@ -200,12 +202,6 @@ std::vector<std::string> Win32Files::subfolders(const std::string& folder, std::
         names.push_back(Narrow(name));
     } while (names.size() < limit && FindNextFileW(search.get(), &entry));
     return names;
-}
-
-bool Win32Files::remove(const std::string& path) {
-    if (!path.empty() && (path.back() == '\\' || path.back() == '/'))
-        return RemoveDirectoryW(Wide(path).c_str()) != 0;
-    return DeleteFileW(Wide(path).c_str()) != 0;
 }
 
 }  // namespace kivra::win32

@@ -20,7 +20,6 @@ public:
     bool makeFolder(const std::string& folder) override;
     std::optional<std::uint64_t> modifiedTime(const std::string& path) override;
     std::vector<std::string> subfolders(const std::string& folder, std::size_t limit) override;
-    bool remove(const std::string& path) override;
     std::string currentDirectory() override;
     void setCurrentDirectory(const std::string& folder) override;
 
