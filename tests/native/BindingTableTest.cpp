@@ -32,6 +32,7 @@ protected:
                 if (saveFails) throw std::runtime_error("Unable to write to Kivra.ini");
             },
             [] { return WindowHandle{77}; },
+            {},  // keys always reach the desktop
         };
     }
 
@@ -292,7 +293,7 @@ TEST(BindingTableSystemRows, RunTheirSystemOperation) {
         utils.setApplicationWindow(5);
         ui::Grid grid{"StringGrid1", nullptr, {}, kBindingRows, kBindingColumns};
         BindingTable table{grid, utils, RowSeams{{}, [&] { fake.log.push_back("SaveConfiguration"); },
-                                                 [&] { return window; }}};
+                                                 [&] { return window; }, {}}};
         grid.setCell(c.row, 1, "SYS");
         table.ProcessCommands("SYS");
         if (c.row == 14) {

@@ -90,8 +90,9 @@ TEST(CommandParser, OnlyTheStartedProcessMayComeForward) {
         const std::vector<std::string> allowed = f.fake.calls("AllowSetForegroundWindow");
         EXPECT_EQ(allowed, row.allowed.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.allowed})
             << row.command << " " << row.processId;
-        if (!allowed.empty())
+        if (!allowed.empty()) {
             EXPECT_EQ(f.fake.log.back(), row.allowed) << "after the start: " << row.command;
+        }
     }
 }
 

@@ -61,7 +61,7 @@ struct Rig {
                                                [this](const std::string& button, const ButtonLine& line) {
                                                    table.ProcessLine(button, line);
                                                },
-                                               {}}};
+                                               {}, {}, {}}};
     Times spaceRuns;
 };
 
@@ -209,7 +209,7 @@ TEST(HoldBehaviour, SetupModeCapturesTheFirstLineOfAPressOnly) {
     SignalReception reception{fake.platform,
                               ReceptionContext{[] { return true; }, nullptr, nullptr,
                                                [&assigned](const std::string& button) { assigned.push_back(button); },
-                                               nullptr, {}}};
+                                               nullptr, {}, {}, {}}};
     for (const Sent& sent : Held("VOL_UP", 5) + Held("OK", 3, 600) + Held("OK", 1, 1200)) {
         fake.clock.now = 1000 + sent.at;
         char line[96];
@@ -259,7 +259,9 @@ TEST(PointerHold, AHeldMouseRowMovesFurtherEachStep) {
         for (std::size_t i = 0; i < moves.size(); ++i) {
             const auto [at, dx] = moves[i];
             EXPECT_EQ(dx, 4 + static_cast<int>(36 * std::min<std::uint32_t>(at, 1500) / 1500)) << at << " ms";
-            if (i > 0) EXPECT_GE(dx, moves[i - 1].second) << at << " ms";
+            if (i > 0) {
+                EXPECT_GE(dx, moves[i - 1].second) << at << " ms";
+            }
             total += dx;
         }
         EXPECT_EQ(moves.front(), (std::pair<std::uint32_t, int>{0, 4}));

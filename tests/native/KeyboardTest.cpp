@@ -181,10 +181,11 @@ TEST_F(KeyboardTest, EveryTextTheFieldWritesTypesTheRecordedKey) {
             EXPECT_EQ(read.shift, shift);
             EXPECT_EQ(read.ctrl, ctrl);
             EXPECT_EQ(read.alt, alt);
-            if (vk >= 96 && vk <= 105)
+            if (vk >= 96 && vk <= 105) {
                 EXPECT_EQ(read.virtualKey, '0' + (vk - 96));
-            else if (read.virtualKey != vk)
+            } else if (read.virtualKey != vk) {
                 EXPECT_EQ(KeyCombinationText(fake.keyboard, read.virtualKey, shift, ctrl, alt), text) << vk;
+            }
             const Events sent = Sent(text);
             ASSERT_EQ(sent.size(), 3u + 2u * static_cast<unsigned>(shift + ctrl + alt));
             const std::string typed = "keybd_event(" + std::to_string(read.virtualKey) + ",";

@@ -103,6 +103,8 @@ protected:
                 if (onDispatch) onDispatch(button);
             },
             {},  // every line's session acts
+            {},  // no button has a long binding
+            {},
         };
     }
 
