@@ -117,7 +117,7 @@ void CheckSetFolder(const std::string& buttonsText, const std::string& keyTextsT
     if (!sound) return;
     const kivra::ui::Grid& table = bindingSets.table(1);
     for (int row = 1; row < 45; ++row) {
-        Check(table.cell(row, 1) == kivra::Utf8FromCp1251(buttons[static_cast<std::size_t>(row)]));
+        Check(table.cell(row, 1) == ModelButtonCell(kivra::Utf8FromCp1251(buttons[static_cast<std::size_t>(row)])));
         if (row >= 25) Check(table.cell(row, 0) == kivra::Utf8FromCp1251(keyTexts[static_cast<std::size_t>(row - 25)]));
     }
     const Cells loaded = Snapshot(table);

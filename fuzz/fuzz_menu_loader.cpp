@@ -21,6 +21,7 @@
 
 #include "actions/CommandParser.h"
 #include "actions/KivraUtils.h"
+#include "menu/MenuCaption.h"
 #include "menu/MenuFile.h"
 #include "menu/RemoteMenu.h"
 #include "platform/fake/FakePlatform.h"
@@ -55,7 +56,7 @@ struct Walk {
             const kivra::ui::MenuItem& item = *parent.items[i];
             const std::string itemSection = section + std::to_string(i + 1);
             Check(item.tag == next++);
-            Check(item.caption == node.children[i]->text);
+            Check(kivra::MenuCaptionAsDrawn(item.caption) == node.children[i]->text);  // the tree shows no "&" marks
             if (next <= 64) {  // the first items against their sections; the rest costs too much
                 Check(item.caption == profile.readString(kFile, itemSection, "Caption", "no caption"));
                 const kivra::TMItem& entry = table[static_cast<std::size_t>(item.tag)];

@@ -161,9 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     first.form->SaveConfiguration();
     const std::vector<std::string> writes = first.Calls("WritePrivateProfileString(");
-    Check(writes.size() == 20);
+    Check(writes.size() == 22);
     Check(writes.front().rfind("WritePrivateProfileString(Kivra.ini,Common,SleepIfLightAlloy,", 0) == 0);
-    Check(writes.back().rfind("WritePrivateProfileString(Kivra.ini,Interface,ConfirmShutdown,", 0) == 0);
+    Check(writes.back().rfind("WritePrivateProfileString(Kivra.ini,Interface,LongPress,", 0) == 0);
 
     // A second start from the file the first one saved.
     kivra::testing::TestMainWindow second;
