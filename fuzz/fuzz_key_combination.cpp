@@ -178,6 +178,10 @@ void CheckRoundTrip(const std::uint8_t* data, std::size_t size) {
         if (name.find(word) != std::string::npos) return;
     const kivra::KeyCombination read = kivra::ReadKeyCombination(fake.keyboard, text);
     Check(read.namesSomething() && read.shift == shift && read.ctrl == ctrl && read.alt == alt);
+    if (name == "Insert") {  // the older name of Ins, which menu files still use, whoever else has it
+        Check(read.virtualKey == 45);
+        return;
+    }
     if (read.pointer != kivra::PointerAction::None) {  // a layout that calls a key "WheelUp"
         Check(read.pointer == kivra::PointerActionOfName(name));
         return;

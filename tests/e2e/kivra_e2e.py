@@ -540,8 +540,12 @@ class KivraTestCase(unittest.TestCase):
         def found():
             if self.kivra.poll() is not None:
                 raise KivraDidNotStart("Kivra.exe ended with status %s before showing its window" % self.kivra.returncode)
-            return self.win_control("find-title", MAIN_TITLE)[0] == 0
-        wait_until(found, timeout, interval=0.2, message="the main window " + MAIN_TITLE)
+            # The window has its title while the start-up still runs; a message sent to it then
+            # waits, and Wine drops a sent message that times out unread. So the window counts once
+            # its thread answers.
+            return (self.win_control("find-title", MAIN_TITLE)[0] == 0
+                    and self.win_control("ping", MAIN_TITLE, 1000)[0] == 0)
+        wait_until(found, timeout, interval=0.2, message="the main window " + MAIN_TITLE + " answering")
 
     def stop_kivra(self, timeout=15):
         """Closes the main window the way a user would, then waits for the program to end."""
@@ -812,7 +816,8 @@ def require_real_kivra():
             if process.poll() is not None:
                 raise KivraDidNotStart("Kivra.exe ended at once (status %s): it is not the real program yet"
                                        % process.returncode)
-            return wine.win_control("find-title", MAIN_TITLE)[0] == 0
+            return (wine.win_control("find-title", MAIN_TITLE)[0] == 0
+                    and wine.win_control("ping", MAIN_TITLE, 1000)[0] == 0)
         wait_until(shown, 30, interval=0.2, message="the main window of Kivra.exe")
         wine.win_control("close", MAIN_TITLE)
         try:
