@@ -10,7 +10,8 @@
 //     that carried a button, as a plain model of the framing gives it (a half line left by a
 //     reset connection never glued to the next one), or, behind the Light Alloy gate, that the
 //     press was dropped;
-//   - in setup mode only column 1 of the selected row changed; column 0 never changes;
+//   - in setup mode only column 1 of the selected row changed, to one button name (marked
+//     " (долго)" for a held one); column 0 never changes;
 //   - nothing powers off unless a signal named the power-off row.
 #include <cstddef>
 #include <cstdint>
@@ -105,7 +106,12 @@ public:
             const std::vector<std::string> now = Column(1);
             for (std::size_t row = 0; row < now.size(); ++row)
                 if (row != 8) Check(now[row] == buttons_[row]);
-            Check(now[8].find_first_of(" \n") == std::string::npos);
+            // One button name, followed by the long-press mark when a held button was taken.
+            std::string captured = now[8];
+            const std::string longMark = " (долго)";
+            if (captured.size() > longMark.size() && captured.ends_with(longMark))
+                captured.resize(captured.size() - longMark.size());
+            Check(captured.find_first_of(" \n") == std::string::npos);
         }
     }
 

@@ -91,6 +91,9 @@ public:
                 },
                 [this](const std::string& button) { act(button, assigned_); },
                 [this](const std::string& button, const kivra::ButtonLine&) { act(button, dispatched_); },
+                // Every line is this session's, and no button has a long binding: this target is
+                // about the framing and the gates.
+                {}, {}, {},
             });
         link_.setActive(true);
         fake_.network.last->completeConnect();

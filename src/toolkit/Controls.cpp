@@ -312,7 +312,10 @@ void PopupMenu::close() {
     if (open_ && endModal) endModal(*this);
 }
 
+// Stopping a timer that is stopped changes nothing; the realisation is not asked (a KillTimer
+// per press is a request to the window server under Wine). Starting one always re-arms it.
 void Timer::setEnabled(bool enabled) {
+    if (!enabled && !enabled_) return;
     enabled_ = enabled;
     if (onReconfigure) onReconfigure(*this);
 }

@@ -495,6 +495,24 @@ TEST_F(MainWindowTest, ReceivedSignalRunsItsRowOutsideSetupMode) {
     EXPECT_EQ(Calls("keybd_event(9,"), (std::vector<std::string>{"keybd_event(9,15,0)", "keybd_event(9,15,2)"}));
 }
 
+// A press of a button without a long binding, in the tray as every day, touches no timer: each
+// stop or start of one is a request to the window server before the key is typed.
+TEST_F(MainWindowTest, APressWithoutALongBindingTouchesNoTimer) {
+    SetSettings("[Common]\nisMode=0\nStartInTray=1\n");
+    TForm1& f = StartUp();
+    f.StringGrid1.setCell(22, 1, "TAB");
+    fake.network.last->completeConnect();
+    int reconfigured = 0;
+    for (ui::Timer* timer : {&f.releaseTimer, &f.foregroundReturnTimer, &f.Timer1, &f.sessionWatchTimer})
+        timer->onReconfigure = [&reconfigured](ui::Timer&) { ++reconfigured; };
+    fake.clock.now = 100000;
+    fake.network.last->deliver("000000000000001f 00 TAB R\n");
+    fake.clock.now += 108;
+    fake.network.last->deliver("000000000000001f 01 TAB R\n");
+    EXPECT_EQ(Calls("keybd_event(9,").size(), 2u);
+    EXPECT_EQ(reconfigured, 0);
+}
+
 // Row 14 keeps the settings before it powers off; a save that fails powers nothing off. Here
 // without the countdown, which runs the same command at its end.
 TEST_F(MainWindowTest, PowerOffRowSavesFirst) {
