@@ -32,7 +32,7 @@ const char* HelpText(ParameterHelp help) {
     switch (help) {
         case ParameterHelp::None: return "Этой команде параметр не нужен";
         case ParameterHelp::File: return "Файл, папка или программа";
-        case ParameterHelp::KeyCombination: return "Нажмите сочетание клавиш в поле ниже";
+        case ParameterHelp::KeyCombination: return "Нажмите клавиши или выберите в списке";
         case ParameterHelp::WindowTitle: return "Заголовок окна: выберите или впишите";
         case ParameterHelp::ShutdownWord: return "Как выключить компьютер";
         case ParameterHelp::Text: return "Команда не из списка: параметр как есть";
@@ -63,7 +63,11 @@ MenuEditorPage::MenuEditorPage(Platform& platform, ui::Page& page, ui::TreeView&
       parameterEdit("menuParameterEdit", &page, Field(166), ""),
       parameterBox("menuParameterBox", &page, Field(166, 24)),
       browseButton("menuBrowseButton", &page, LeftHalf(192), "Выбрать..."),
-      parameterKey("menuParameterKey", &page, Field(193)),
+      // SENDKEY: the key field records a combination, the list beside it gives the names it
+      // cannot record (the field forgets what it took once the text above holds it, so a
+      // modifier is typed there: Ctrl+WheelUp).
+      parameterKey("menuParameterKey", &page, {kFieldsX, 193, kHalfWidth, 22}),
+      parameterNames("menuParameterNames", &page, RightHalf(192)),
       helpLabel("menuHelpLabel", &page, Field(220, 16), ""),
       addButton("menuAddButton", &page, LeftHalf(240), "Добавить пункт"),
       addChildButton("menuAddChildButton", &page, RightHalf(240), "Вложенный"),
@@ -83,6 +87,8 @@ MenuEditorPage::MenuEditorPage(Platform& platform, ui::Page& page, ui::TreeView&
     commandBox.addItem(kNoCommandChoice);
     // Each word with what it does; the word alone is what the menu file keeps.
     for (const std::string& word : MenuCommandWords()) commandBox.addItem(word + " — " + CommandDescription(word));
+    for (const OfferedName& offered : MouseAndMediaNames())
+        parameterNames.addItem(std::string(offered.name) + " — " + offered.meaning);
     fileDialog.filter = "Программы и файлы (*.*)|*.*";
     Wire();
     ShowFields();  // nothing selected: no parameter field yet
@@ -129,6 +135,14 @@ void MenuEditorPage::Wire() {
         const ui::HotKeyValue key = parameterKey.value();
         if (key.key == 0) return;
         editor_.setParameters(KeyCombinationText(platform_.keyboard, key.key, key.shift, key.ctrl, key.alt));
+        ShowFields();
+    };
+    // Chosen, not typed: a typed text is no name of the list.
+    parameterNames.onChange = [this] {
+        const int index = parameterNames.itemIndex();
+        const auto& names = MouseAndMediaNames();
+        if (showing_ || index < 0 || index >= static_cast<int>(names.size())) return;
+        editor_.setParameters(names[static_cast<std::size_t>(index)].name);
         ShowFields();
     };
     browseButton.onClick = [this] {
@@ -221,6 +235,7 @@ void MenuEditorPage::ShowParameterHelp() {
     parameterBox.setVisible(inBox);
     browseButton.setVisible(help == ParameterHelp::File);
     parameterKey.setVisible(help == ParameterHelp::KeyCombination);
+    parameterNames.setVisible(help == ParameterHelp::KeyCombination);
     parameterLabel.setVisible(help != ParameterHelp::None);
     helpLabel.setCaption(item ? HelpText(help) : "Выберите пункт или добавьте новый");
     parameterEdit.setText(parameters);
@@ -235,7 +250,18 @@ void MenuEditorPage::ShowParameterHelp() {
         else
             parameterBox.userTyped(parameters);
     }
-    if (help == ParameterHelp::KeyCombination) parameterKey.setValue({});
+    if (help == ParameterHelp::KeyCombination) {
+        parameterKey.setValue({});
+        // The list shows the name the parameter holds, if it is one of its names.
+        const std::string name = KeyNameOf(parameters);
+        const auto& names = MouseAndMediaNames();
+        const auto listed = std::find_if(names.begin(), names.end(),
+                                         [&name](const OfferedName& offered) { return name == offered.name; });
+        if (listed == names.end())
+            parameterNames.userTyped("");
+        else
+            parameterNames.setItemIndex(static_cast<int>(listed - names.begin()));
+    }
     showing_ = false;
 }
 

@@ -67,6 +67,7 @@ public:
     ui::ComboBox parameterBox;
     ui::Button browseButton;
     ui::HotKeyField parameterKey;
+    ui::ComboBox parameterNames;  // SENDKEY's names the key field cannot record: the mouse, the media keys
     ui::Label helpLabel;
     ui::Button addButton;
     ui::Button addChildButton;

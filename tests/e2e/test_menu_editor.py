@@ -10,6 +10,7 @@ import kivra_e2e
 from kivra_e2e import KivraTestCase, MAIN_TITLE, wait_until
 
 F5 = 116
+PLAY_PAUSE = 179
 VK_RETURN, VK_ESCAPE, VK_INSERT, VK_DELETE, VK_F2 = 13, 27, 45, 46, 113
 PLAYER_TITLE = "Плеер — фильм"
 
@@ -76,7 +77,8 @@ class MenuEditorTest(KivraTestCase):
         self.control("tab", MAIN_TITLE, "Kivra menu")
 
         # Edit fields shown on the page: 0 the item's text, 1 the parameter; combo boxes: 0 the
-        # command, 1 the parameter's choices. Entry 0 of the commands is "(нет)".
+        # command, 1 the parameter's choices (for SENDKEY the mouse and media names). Entry 0 of
+        # the commands is "(нет)".
         self.click("Добавить пункт")
         self.edit(0, "Open it")
         self.control("combo-select-in", MAIN_TITLE, 0, 1)   # OPEN
@@ -85,6 +87,12 @@ class MenuEditorTest(KivraTestCase):
         self.edit(0, "Refresh")
         self.control("combo-select-in", MAIN_TITLE, 0, 2)   # SENDKEY
         self.edit(1, "F5")
+        self.click("Добавить пункт")
+        self.edit(0, "Pause")
+        self.control("combo-select-in", MAIN_TITLE, 0, 2)   # SENDKEY
+        # Beside the key field, the names it cannot record: the mouse and the media keys.
+        names = self.control("combo-items-in", MAIN_TITLE, 1).splitlines()
+        self.control("combo-select-in", MAIN_TITLE, 1, names.index("MediaPlayPause — воспроизведение/пауза"))
         self.click("Добавить пункт")
         self.edit(0, "Windows")
         self.click("Вложенный")
@@ -108,10 +116,11 @@ class MenuEditorTest(KivraTestCase):
             data = saved.read()
         self.assertEqual(data[:2], b"\xff\xfe", "UTF-16 LE with its byte-order mark")
         text = data[2:].decode("utf-16-le")
-        for line in ["[Sub]\r\nSubs=3\r\n", "[Sub1]\r\nCaption=Open it\r\nCommand=OPEN\r\n",
+        for line in ["[Sub]\r\nSubs=4\r\n", "[Sub1]\r\nCaption=Open it\r\nCommand=OPEN\r\n",
                      "[Sub2]\r\nCaption=Refresh\r\nCommand=SENDKEY\r\nParameters=F5\r\n",
-                     "[Sub3]\r\nCaption=Windows\r\nSubs=1\r\n",
-                     "[Sub31]\r\nCaption=Close the player\r\nCommand=WINDOWCLOSE\r\nParameters=%s\r\n" % PLAYER_TITLE]:
+                     "[Sub3]\r\nCaption=Pause\r\nCommand=SENDKEY\r\nParameters=MediaPlayPause\r\n",
+                     "[Sub4]\r\nCaption=Windows\r\nSubs=1\r\n",
+                     "[Sub41]\r\nCaption=Close the player\r\nCommand=WINDOWCLOSE\r\nParameters=%s\r\n" % PLAYER_TITLE]:
             self.assertIn(line, text)
 
         self.start_key_sink()
@@ -122,15 +131,17 @@ class MenuEditorTest(KivraTestCase):
         # back to the window that was in front before the menu, and the next menu's keys reach it.
         self.choose("DOWN", "DOWN", "OK")
         self.assertIn((F5, "down"), [e.short for e in self.settled_keys()])
+        self.choose("DOWN", "DOWN", "DOWN", "OK")
+        self.assertIn((PLAY_PAUSE, "down"), [e.short for e in self.settled_keys()])
         self.assertTrue(self.player_open())
-        self.choose("DOWN", "DOWN", "DOWN", "RIGHT", "OK")
+        self.choose("DOWN", "DOWN", "DOWN", "DOWN", "RIGHT", "OK")
         wait_until(lambda: not self.player_open(), 15, interval=0.2, message="the player's window to close")
 
         # After a restart the page shows the saved tree.
         self.stop_kivra()
         self.start_kivra()
         self.control("tab", MAIN_TITLE, "Kivra menu")
-        self.control("tree-select", MAIN_TITLE, "2.0")
+        self.control("tree-select", MAIN_TITLE, "3.0")
         wait_until(lambda: self.has_control("Close the player"), 10, interval=0.2, message="the item's text")
 
     def test_a_menu_file_saved_by_notepad_as_utf8_without_a_mark_works_from_the_remote(self):

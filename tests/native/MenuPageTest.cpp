@@ -272,6 +272,38 @@ TEST_F(MenuPageTest, EveryCommandShowsItsParameterHelp) {
     EXPECT_TRUE(page().parameterEdit.visible());
 }
 
+// The key field records keys; the mouse and the media keys come from the list beside it, and
+// the item sends them from the remote.
+TEST_F(MenuPageTest, SendKeyOffersTheNamesTheKeyFieldCannotRecord) {
+    StartWithMenu("[Sub]\r\nSubs=2\r\n[Sub1]\r\nCaption=Пауза\r\n[Sub2]\r\nCaption=Назад\r\n"
+                  "Command=SENDKEY\r\nParameters=Alt+BrowserBack\r\n");
+    Select({1});
+    EXPECT_TRUE(page().parameterNames.visible());
+    EXPECT_EQ(page().parameterNames.text(), "BrowserBack — браузер: назад");  // the name the item holds
+    Select({0});
+    EXPECT_FALSE(page().parameterNames.visible());
+    ChooseCommand("SENDKEY");
+    EXPECT_EQ(page().parameterNames.itemIndex(), -1);
+    ASSERT_EQ(page().parameterNames.items().size(), MouseAndMediaNames().size());
+    EXPECT_EQ(page().parameterNames.items()[9], "MediaPlayPause — воспроизведение/пауза");
+    page().parameterNames.userSelected(9);
+    EXPECT_EQ(page().parameterEdit.text(), "MediaPlayPause");
+    page().parameterNames.userSelected(4);
+    EXPECT_EQ(page().parameterEdit.text(), "MouseClick");
+    page().parameterNames.userTyped("WheelUp");  // typed, not chosen: nothing
+    EXPECT_EQ(page().editor().selected()->parameters, "MouseClick");
+    page().parameterEdit.userEdited("Ctrl+WheelUp");  // a modifier is typed into the text
+    Select({1});
+    Select({0});
+    EXPECT_EQ(page().parameterNames.text(), "WheelUp — колесо вверх");
+
+    page().parameterNames.userSelected(9);
+    page().saveButton.click();
+    fake.log.clear();
+    form->PopupMenu1.root.items[0]->click();
+    EXPECT_EQ(fake.calls("keybd_event(179,").size(), 2u) << ::testing::PrintToString(fake.log);
+}
+
 TEST_F(MenuPageTest, AMenuWhoseFolderCannotBeWrittenGoesToThePerUserFolder) {
     fake.files.roamingAppData = "C:\\Users\\anna\\AppData\\Roaming\\";
     fake.files.readOnlyFolders.insert("C:\\Windows\\");

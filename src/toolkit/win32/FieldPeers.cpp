@@ -223,6 +223,7 @@ void ComboBoxPeer::sync() {
         for (const std::string& item : box_.items())
             SendMessageW(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
         shownItems_ = box_.items();
+        fitListWidth();
     }
     const int shownIndex = static_cast<int>(SendMessageW(window_, CB_GETCURSEL, 0, 0));
     if (box_.itemIndex() >= 0) {
@@ -232,6 +233,28 @@ void ComboBoxPeer::sync() {
         if (WindowText(window_) != box_.text()) SetWindowTextW(window_, Wide(box_.text()).c_str());
     }
     syncVisibility();
+}
+
+void ComboBoxPeer::rescale() {
+    ChildPeer::rescale();
+    fitListWidth();
+}
+
+// A narrow box drops a list as wide as its longest entry, so that "name — meaning" is read whole.
+void ComboBoxPeer::fitListWidth() {
+    HDC dc = GetDC(window_);
+    if (!dc) return;
+    HGDIOBJ previousFont = SelectObject(dc, font());
+    int widest = 0;
+    for (const std::string& item : shownItems_) {
+        const std::wstring text = Wide(item);
+        SIZE extent{};
+        if (GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent)) widest = std::max<int>(widest, extent.cx);
+    }
+    SelectObject(dc, previousFont);
+    ReleaseDC(window_, dc);
+    // The list's own scroll bar and margins beside the text; never narrower than the box.
+    SendMessageW(window_, CB_SETDROPPEDWIDTH, widest + GetSystemMetrics(SM_CXVSCROLL) + form_.scaled(10), 0);
 }
 
 void ComboBoxPeer::command(UINT code) {

@@ -74,8 +74,10 @@ public:
     void command(UINT code) override;
 
     Rect placement() const override;
+    void rescale() override;
 
 private:
+    void fitListWidth();
     static constexpr int kListHeight = 200;  // the height of a combo box includes its drop-down list
     ComboBox& box_;
     std::vector<std::string> shownItems_;
