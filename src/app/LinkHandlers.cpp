@@ -208,13 +208,10 @@ void TForm1::TakePort() {
 }
 
 bool TForm1::ApplyPort() {
-    try {
+    return SucceedsOrReports([this] {
         TakePort();
-    } catch (const KivraError& error) {
-        ReportError(error.what());
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 }  // namespace kivra

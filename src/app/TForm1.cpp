@@ -15,6 +15,15 @@
 namespace kivra {
 void TForm1::ReportError(const std::string& message) { ShowErrorReport(platform_, message); }
 
+bool TForm1::SucceedsOrReports(const std::function<bool()>& step) {
+    try {
+        return step();
+    } catch (const KivraError& error) {
+        ReportError(error.what());
+        return false;
+    }
+}
+
 bool TForm1::RunFileDialog(const std::function<bool()>& dialog) {
     const KeptCurrentDirectory kept(platform_.files);
     return dialog();
@@ -232,13 +241,10 @@ bool TForm1::AskToSaveBindings() {
     switch (platform_.windows.askYesNoCancel(ApplicationTitle(platform_.files.executablePath()),
                                              kSaveBindingsQuestion)) {
         case WindowSystem::Answer::Yes:
-            try {
+            return SucceedsOrReports([this] {
                 SaveBindings();
-            } catch (const KivraError& error) {
-                ReportError(error.what());
-                return false;
-            }
-            return true;
+                return true;
+            });
         case WindowSystem::Answer::No: return true;
         case WindowSystem::Answer::Cancel: break;
     }
@@ -368,12 +374,7 @@ void TForm1::sButton4Click() {
 }
 
 bool TForm1::MenuMayBeLeft() {
-    try {
-        return menuPage_.MayLeave();
-    } catch (const KivraError& error) {
-        ReportError(error.what());
-        return false;
-    }
+    return SucceedsOrReports([this] { return menuPage_.MayLeave(); });
 }
 
 // A menu saved in the per-user folder, because its own folder cannot be written, is the one

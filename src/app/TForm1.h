@@ -312,6 +312,9 @@ private:
     void RegisterRestart();  // with the tray state now
     void NoteTrayState(bool toTray);  // the in-tray flag and the tray menu's first item
     void ReportError(const std::string& message);
+    // Runs a step the user asked for that may fail: a failure is reported and counts as false,
+    // so the caller keeps the window as it was.
+    bool SucceedsOrReports(const std::function<bool()>& step);
     // Runs a file or folder dialog, then puts the current directory back where it was.
     bool RunFileDialog(const std::function<bool()>& dialog);
     void SetLinkActive(bool active);  // a failure goes to ReportLinkFailure
