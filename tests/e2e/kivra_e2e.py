@@ -799,6 +799,20 @@ class KivraTestCase(unittest.TestCase):
             last = events
             time.sleep(quiet)
 
+    def typed(self):
+        """(virtual key, "down" or "up") of each key event, once the log has settled."""
+        return [e.short for e in self.settled_keys()]
+
+    def start_typing(self, buttons, keys=None, interface=None, **settings):
+        """Kivra with these bindings and settings, connected, and the key sink in front, warmed
+        up: ready for presses whose keys are read back with typed()."""
+        self.write_bindings(buttons, keys)
+        self.write_settings(interface=interface, **settings)
+        self.start_kivra()
+        self.wait_connected()
+        self.start_key_sink()
+        self.warm_up()
+
 
 def require_real_kivra():
     """Fails the calling test module unless build/win32/Kivra.exe starts and shows its main window.

@@ -61,9 +61,6 @@ class HoldTest(KivraTestCase):
     def show_functions_page(self):
         self.assertEqual(self.win_control("tab", MAIN_TITLE, "Функции")[0], 0)
 
-    def typed(self):
-        return [e.short for e in self.settled_keys()]
-
     def test_held_ok_on_once_types_enter_once_and_a_new_press_again(self):
         self.start({21: "OK"}, holds={21: "Once"})
         self.start_key_sink()

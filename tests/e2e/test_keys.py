@@ -19,15 +19,7 @@ def setUpModule():
 
 class KeysTest(KivraTestCase):
     def start(self, buttons, keys=None, **settings):
-        self.write_bindings(buttons, keys)
-        self.write_settings(**settings)
-        self.start_kivra()
-        self.wait_connected()
-        self.start_key_sink()
-        self.warm_up()
-
-    def typed(self):
-        return [e.short for e in self.settled_keys()]
+        self.start_typing(buttons, keys, **settings)
 
     def test_one_button_on_win_and_a_key_combination_types_both_in_row_order(self):
         delay = 250

@@ -17,16 +17,8 @@ def setUpModule():
 
 class LongPressTest(KivraTestCase):
     def start(self, **settings):
-        self.write_bindings({21: "OK", 23: "ESC", 30: "OK long"}, {30: "F10"})
         settings.setdefault("KeyboardDelay", 10)
-        self.write_settings(interface={"LongPress": "700"}, **settings)
-        self.start_kivra()
-        self.wait_connected()
-        self.start_key_sink()
-        self.warm_up()
-
-    def typed(self):
-        return [e.short for e in self.settled_keys()]
+        self.start_typing({21: "OK", 23: "ESC", 30: "OK long"}, {30: "F10"}, interface={"LongPress": "700"}, **settings)
 
     def test_a_tap_types_the_short_action_and_a_hold_the_long_one(self):
         self.start()

@@ -50,9 +50,6 @@ class ProgramSetsTest(KivraTestCase):
         remote = self.press(button, wait=False)
         self.wait_for_panel(1, "%s%s->%s (%s)" % (kivra_e2e.LAST_COMMAND, remote, button, program))
 
-    def typed(self):
-        return [e.short for e in self.settled_keys()]
-
     def test_the_sinks_set_types_f5_and_another_program_gets_the_common_enter(self):
         self.write_bindings({21: "OK", 22: "TAB"})
         self.write_program_set(SINK_PROGRAM, {25: "OK"}, {25: "F5"})

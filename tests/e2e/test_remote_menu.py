@@ -38,19 +38,11 @@ class RemoteMenuTest(KivraTestCase):
         # captions here keep to ASCII.
         with open(self.wine.windows_dir("Kivra.mnu"), "wb") as mnu:
             mnu.write(menu_text.encode("ascii"))
-        self.write_bindings(BUTTONS, KEYS)
-        self.write_settings()
-        self.start_kivra()
-        self.wait_connected()
-        self.start_key_sink()
-        self.warm_up()
+        self.start_typing(BUTTONS, KEYS)
 
     def open_menu(self):
         self.press("MENU")
         return self.wait_for_popup()
-
-    def typed(self):
-        return [e.short for e in self.settled_keys()]
 
     def assert_key_sink_in_front(self):
         self.assertEqual(self.win_control("get-foreground")[1].strip(), "KeySink")
