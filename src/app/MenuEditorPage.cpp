@@ -346,8 +346,8 @@ bool MenuEditorPage::Save() {
     return true;
 }
 
-void MenuEditorPage::SaveSilently() {
-    if (!editor_.modified()) return;
+std::string MenuEditorPage::SaveSilently() {
+    if (!editor_.modified()) return {};
     const std::string path = FilePlaces(platform_.files).menuFileToWrite(seams_.menuFileName());
     const bool mayWrite = !CheckMenuTree(editor_.tree(), editor_.source()) &&
                           !(NotRead(running_.fileState()) && platform_.files.exists(path));
@@ -357,16 +357,16 @@ void MenuEditorPage::SaveSilently() {
         seams_.saved(path);
         editor_.select(selection);
         Render();
-        return;
+        return {};
     }
-    KeepUnsaved();
+    return KeepUnsaved() ? kMenuKeptForNextStartText : kMenuEditsLostText;
 }
 
-void MenuEditorPage::KeepUnsaved() {
+bool MenuEditorPage::KeepUnsaved() {
     FilePlaces places(platform_.files);
     const std::string path = places.unsavedMenuFile();
-    if (path.empty() || !platform_.files.makeFolder(places.userFolder())) return;
-    platform_.files.writeAtomically(path, MenuFileBytes(editor_.tree(), editor_.source()));
+    if (path.empty() || !platform_.files.makeFolder(places.userFolder())) return false;
+    return !platform_.files.writeAtomically(path, MenuFileBytes(editor_.tree(), editor_.source())).failed;
 }
 
 void MenuEditorPage::OfferUnsaved() {

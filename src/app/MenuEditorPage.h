@@ -19,6 +19,9 @@ inline constexpr char kNoCommandChoice[] = "(нет)";
 inline constexpr char kNotShownMark[] = "(не показан) ";
 // Before the path of a menu file that could not be read or decoded, which a save would replace.
 inline constexpr char kMenuNotReadQuestion[] = "Файл меню не прочитан: ";
+// A menu that a session's end or a sleep could not write to its file, for the status bar.
+inline constexpr char kMenuKeptForNextStartText[] = "Меню не сохранено: изменения предложены при следующем запуске";
+inline constexpr char kMenuEditsLostText[] = "Меню не сохранено: изменения не удалось сохранить даже в папке пользователя";
 inline constexpr char kUnsavedMenuQuestion[] =
     "Изменения меню не удалось сохранить при прошлом завершении работы. Вернуть их на страницу «Kivra menu»?";
 
@@ -47,8 +50,9 @@ public:
     bool Save();
     // At the end of a session, an installer's close or before a sleep nobody answers a box:
     // unsaved edits are written without asking; where they cannot be (the file was not read,
-    // or the write fails) they go to the per-user folder for the next start to offer.
-    void SaveSilently();
+    // or the write fails) they go to the per-user folder for the next start to offer. Returns
+    // what the status bar should say of it: nothing when the menu file holds the edits.
+    std::string SaveSilently();
     // At start: edits kept so are offered, and taken onto the page as unsaved on Yes.
     void OfferUnsaved();
     void ShowMenu();  // "Показать меню"
@@ -90,7 +94,7 @@ private:
     void RenderIf(bool moved);
     void ShowNotShown();  // the label: why the selected item is not shown, or how many are not
     void CheckOrThrow();
-    void KeepUnsaved();
+    bool KeepUnsaved();  // false: the per-user folder could not take them either
 
     Platform& platform_;
     ui::TreeView& tree_;

@@ -175,9 +175,8 @@ void TForm1::EndSession() {
 // What could not be kept is told in the status bar, for whoever comes back: after the sleep,
 // or when the session's end was called off.
 void TForm1::SaveSilently() {
-    SaveMenuSilently();
     std::string failures;
-    for (const std::string& failure : {SaveBindingsSilently(), SaveSettingsSilently()}) {
+    for (const std::string& failure : {SaveMenuSilently(), SaveBindingsSilently(), SaveSettingsSilently()}) {
         if (failure.empty()) continue;
         if (!failures.empty()) failures += ". ";
         failures += failure;
@@ -278,10 +277,11 @@ std::string TForm1::SaveBindingsSilently() {
     return line;
 }
 
-void TForm1::SaveMenuSilently() {
+std::string TForm1::SaveMenuSilently() {
     try {
-        menuPage_.SaveSilently();
-    } catch (const KivraError&) {
+        return menuPage_.SaveSilently();
+    } catch (const KivraError& error) {
+        return std::string(kMenuEditsLostText) + ": " + error.what();
     }
 }
 

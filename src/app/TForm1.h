@@ -333,7 +333,7 @@ private:
     void SaveBindings();          // the binding files, then the table counts as saved
     bool AskToSaveBindings();     // on closing with unsaved bindings; false keeps the window open
     std::string SaveBindingsSilently();  // the failure's status line, "" when saved or unchanged
-    void SaveMenuSilently();      // unsaved menu edits, written or kept for the next start
+    std::string SaveMenuSilently();  // unsaved menu edits, written or kept; the status line when not written
     void ShowMenuFile(const std::string& fileName);
     std::string BindingsText() const;  // every set as a save would write it
     void LoadProgramSets();

@@ -397,6 +397,7 @@ TEST(MenuPageSessionEnd, EditsThatCannotBeWrittenAreOfferedAtTheNextStart) {
         EXPECT_TRUE(run.fake.windows.questions.empty()) << c.name;
         EXPECT_EQ(run.fake.files.contents.at(kMenuFile), kNotedMenu) << c.name;
         ASSERT_EQ(run.fake.files.contents.count(kept), 1u) << c.name;
+        EXPECT_EQ(f.sStatusBar1.panel(1), kMenuKeptForNextStartText) << c.name;  // for whoever comes back
 
         testing::TestMainWindow next;
         next.fake.files.roamingAppData = run.fake.files.roamingAppData;
@@ -423,6 +424,24 @@ TEST(MenuPageSessionEnd, EditsThatCannotBeWrittenAreOfferedAtTheNextStart) {
 
 // A menu file that could not be read, or not decoded, may still hold what someone wrote: a
 // save replaces it only when the user says so.
+// Neither the menu file nor the per-user folder takes the edits: the status bar says they are
+// gone, for whoever comes back after a sleep or a session end that was called off.
+TEST(MenuPageSessionEnd, EditsThatGoNowhereAreToldInTheStatusBar) {
+    testing::TestMainWindow run;
+    run.fake.files.roamingAppData = "C:\\Users\\anna\\AppData\\Roaming\\";
+    run.fake.files.contents[kMenuFile] = kNotedMenu;
+    TForm1& f = run.StartUp();
+    f.sPageControl1.userSelected(1);
+    f.menuPage().addButton.click();
+    f.menuPage().captionEdit.userEdited("Mine");
+    run.fake.files.writeFailures[kMenuFile] = Files::WriteError{true, false, "Disk full"};
+    run.fake.files.writeFailures["C:\\Users\\anna\\AppData\\Roaming\\Kivra\\Unsaved menu.mnu"] =
+        Files::WriteError{true, true, "Access is denied"};
+    f.HandleMessage(kWmEndSession, 1, 0);
+    EXPECT_TRUE(run.fake.windows.questions.empty());
+    EXPECT_EQ(f.sStatusBar1.panel(1), kMenuEditsLostText);
+}
+
 TEST(MenuPageNotRead, AFileThatWasNotReadIsReplacedOnlyWhenTheUserSaysSo) {
     std::string oddUtf16 = "\xFF\xFE";
     for (const char c : std::string("[Sub]\r\nSubs=1\r\n[Sub1]\r\nCaption=One\r\n")) oddUtf16 += {c, '\0'};
