@@ -20,7 +20,7 @@ inline constexpr char kNotShownMark[] = "(не показан) ";
 // Before the path of a menu file that could not be read or decoded, which a save would replace.
 inline constexpr char kMenuNotReadQuestion[] = "Файл меню не прочитан: ";
 // A menu that a session's end or a sleep could not write to its file, for the status bar.
-inline constexpr char kMenuKeptForNextStartText[] = "Меню не сохранено: изменения предложены при следующем запуске";
+inline constexpr char kMenuKeptForNextStartText[] = "Меню не сохранено: изменения будут предложены при следующем запуске";
 inline constexpr char kMenuEditsLostText[] = "Меню не сохранено: изменения не удалось сохранить даже в папке пользователя";
 inline constexpr char kUnsavedMenuQuestion[] =
     "Изменения меню не удалось сохранить при прошлом завершении работы. Вернуть их на страницу «Kivra menu»?";
