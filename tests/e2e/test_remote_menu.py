@@ -1,5 +1,6 @@
 """The remote menu of the real Kivra.exe, walked from the remote: a button opens it, buttons
-bound to Down, Right, Enter and Esc move through it, and a chosen item runs its command. Nothing
+bound to Down, Right, Enter and Esc move through it (OK's long press, bound to Esc, goes back),
+and a chosen item runs its command. Nothing
 holds the remote back: presses that come in one read with the menu's button reach the open menu
 at once, and a command aimed at a program that has stopped answering does not stop Kivra. The
 window in front before the menu opened is in front again when it closes, so a chosen item's keys
@@ -33,12 +34,12 @@ def menu_file(*sections):
 
 
 class RemoteMenuTest(KivraTestCase):
-    def start(self, menu_text):
+    def start(self, menu_text, buttons=BUTTONS, keys=KEYS):
         # Menu files are in the ANSI code page, which is 1252 under the tests' Wine, so the
         # captions here keep to ASCII.
         with open(self.wine.windows_dir("Kivra.mnu"), "wb") as mnu:
             mnu.write(menu_text.encode("ascii"))
-        self.start_typing(BUTTONS, KEYS)
+        self.start_typing(buttons, keys)
 
     def open_menu(self):
         self.press("MENU")
@@ -77,6 +78,25 @@ class RemoteMenuTest(KivraTestCase):
         self.wait_for_popup(open_=False)
         self.assertEqual(self.typed(), [(DOWN, "down"), (DOWN, "up")] * 2
                          + [(ENTER, "down"), (ENTER, "up"), (F7, "down"), (F7, "up")])
+        self.assert_key_sink_in_front()
+
+    def test_in_the_open_menu_a_hold_of_ok_goes_back_and_a_tap_chooses(self):
+        # OK's long press is bound to a row typing Esc: held, it closes the menu and runs nothing;
+        # tapped, OK chooses the item once its release time has passed.
+        self.start(menu_file(("Sub", {"Subs": 1}),
+                             ("Sub1", {"Caption": "First", "Command": "SENDKEY", "Parameters": "F5"})),
+                   {**BUTTONS, 30: "OK long"}, {**KEYS, 30: "Esc"})
+        self.open_menu()
+        self.hold("OK", 14, 108)  # held 1.5 s
+        self.wait_for_popup(open_=False)
+        self.assertEqual(self.typed(), [(ESCAPE, "down"), (ESCAPE, "up")], "a hold: Esc, no Enter, no F5")
+        time.sleep(0.5)
+        self.open_menu()
+        self.press("DOWN")
+        self.hold("OK", 2, 108)  # a tap: the press and one repeat
+        self.wait_for_popup(open_=False)
+        self.assertEqual(self.typed()[2:], [(DOWN, "down"), (DOWN, "up"), (ENTER, "down"), (ENTER, "up"),
+                                            (F5, "down"), (F5, "up")], "a tap: Enter, then the item's F5")
         self.assert_key_sink_in_front()
 
     def test_choosing_an_item_with_children_runs_nothing(self):
