@@ -1,7 +1,8 @@
 """What the demo prints beside the raw facts: the names of the keys Kivra typed, and whether a
 button name is bound to anything.
 
-    python3 demo_words.py keys LINE...        # lines of the key sink's log: "vk scan flags time"
+    python3 demo_words.py keys LINE...        # lines of the key sink's log: "vk scan flags time",
+                                              # or "mouse KIND x y data time" for the mouse
     python3 demo_words.py bound LIRCAC.LST NAME
 """
 
@@ -27,6 +28,20 @@ def key_name(vk):
     return MODIFIERS.get(vk, "vk%d" % vk)
 
 
+MOUSE_PRESSES = {"ldown": "Click", "rdown": "RightClick"}
+
+
+def describe_mouse(kind, data, presses):
+    """A mouse event of the log among the presses: a click, a turn of the wheel, one "Move" for
+    a run of moves (the display's wake is a move there and back)."""
+    if kind in MOUSE_PRESSES:
+        presses.append(MOUSE_PRESSES[kind])
+    elif kind == "wheel":
+        presses.append("WheelUp" if data > 0 else "WheelDown")
+    elif kind == "move" and (not presses or presses[-1] != "Move"):
+        presses.append("Move")
+
+
 def describe_keys(lines):
     """('164v 9v 9^ 164^', 'Alt+Tab'): the codes as the log holds them (v down, ^ up), and what
     a person would call the presses."""
@@ -35,6 +50,10 @@ def describe_keys(lines):
     for line in lines:
         fields = line.split()
         if len(fields) < 3:
+            continue
+        if fields[0] == "mouse":
+            codes.append("mouse-" + fields[1])
+            describe_mouse(fields[1], int(fields[4]) if len(fields) > 4 else 0, presses)
             continue
         vk, up = int(fields[0]), int(fields[2]) & LLKHF_UP != 0
         codes.append("%d%s" % (vk, "^" if up else "v"))
