@@ -249,7 +249,8 @@ void ComboBoxPeer::fitListWidth() {
     for (const std::string& item : shownItems_) {
         const std::wstring text = Wide(item);
         SIZE extent{};
-        if (GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent)) widest = std::max<int>(widest, extent.cx);
+        if (GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent))
+            widest = std::max<int>(widest, extent.cx);
     }
     SelectObject(dc, previousFont);
     ReleaseDC(window_, dc);
