@@ -108,7 +108,7 @@ public:
                 if (row != 8) Check(now[row] == buttons_[row]);
             // One button name, followed by the long-press mark when a held button was taken.
             std::string captured = now[8];
-            const std::string longMark = " (долго)";
+            const std::string longMark = kivra::LongPressCell("");
             if (captured.size() > longMark.size() && captured.ends_with(longMark))
                 captured.resize(captured.size() - longMark.size());
             Check(captured.find_first_of(" \n") == std::string::npos);

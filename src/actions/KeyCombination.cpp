@@ -219,6 +219,18 @@ const std::vector<OfferedName>& MouseAndMediaNames() {
     return names;
 }
 
+std::vector<std::string> MouseAndMediaEntries() {
+    std::vector<std::string> entries;
+    for (const OfferedName& offered : MouseAndMediaNames())
+        entries.push_back(std::string(offered.name) + " — " + offered.meaning);
+    return entries;
+}
+
+std::string MouseAndMediaNameAt(int index) {
+    const auto& names = MouseAndMediaNames();
+    return index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(index)].name : "";
+}
+
 KeyWire WireOf(Keyboard& keyboard, unsigned virtualKey) {
     unsigned scanCode = keyboard.scanCodeOf(virtualKey);
     if (scanCode == 0) scanCode = StandardMediaScanCode(virtualKey);

@@ -59,6 +59,10 @@ struct OfferedName {
     const char* meaning;  // shown beside the name in the list
 };
 const std::vector<OfferedName>& MouseAndMediaNames();
+// The list's entries, "name — meaning", in the same order.
+std::vector<std::string> MouseAndMediaEntries();
+// The name of the entry at `index` of that list; empty for none (-1: a typed text, not a choice).
+std::string MouseAndMediaNameAt(int index);
 
 // How a keyboard sends the key: the scan code the layout gives it (a standard one for the
 // media keys where the layout gives none) and whether it is an extended key (E0-prefixed:

@@ -161,8 +161,7 @@ TForm1::TForm1(Platform& platform, WindowHandle applicationWindow)
     StringGrid1.contextMenu = &PopupMenu3;
     sEdit2.setCue(kDefaultPortText);
 
-    for (const OfferedName& offered : MouseAndMediaNames())
-        mouseAndMediaList.addItem(std::string(offered.name) + " — " + offered.meaning);
+    for (const std::string& entry : MouseAndMediaEntries()) mouseAndMediaList.addItem(entry);
 
     fontSizeLabel.setVisible(false);
     sSpinEdit4.setVisible(false);

@@ -87,8 +87,7 @@ MenuEditorPage::MenuEditorPage(Platform& platform, ui::Page& page, ui::TreeView&
     commandBox.addItem(kNoCommandChoice);
     // Each word with what it does; the word alone is what the menu file keeps.
     for (const std::string& word : MenuCommandWords()) commandBox.addItem(word + " — " + CommandDescription(word));
-    for (const OfferedName& offered : MouseAndMediaNames())
-        parameterNames.addItem(std::string(offered.name) + " — " + offered.meaning);
+    for (const std::string& entry : MouseAndMediaEntries()) parameterNames.addItem(entry);
     fileDialog.filter = "Программы и файлы (*.*)|*.*";
     Wire();
     ShowFields();  // nothing selected: no parameter field yet
@@ -139,10 +138,9 @@ void MenuEditorPage::Wire() {
     };
     // Chosen, not typed: a typed text is no name of the list.
     parameterNames.onChange = [this] {
-        const int index = parameterNames.itemIndex();
-        const auto& names = MouseAndMediaNames();
-        if (showing_ || index < 0 || index >= static_cast<int>(names.size())) return;
-        editor_.setParameters(names[static_cast<std::size_t>(index)].name);
+        const std::string name = MouseAndMediaNameAt(parameterNames.itemIndex());
+        if (showing_ || name.empty()) return;
+        editor_.setParameters(name);
         ShowFields();
     };
     browseButton.onClick = [this] {

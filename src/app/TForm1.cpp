@@ -291,11 +291,9 @@ void TForm1::sButton2Click() {
 
 // Chosen, not typed: a typed text has no entry. The modifiers come from the hot-key field.
 void TForm1::MouseAndMediaChosen() {
-    const int index = mouseAndMediaList.itemIndex();
-    const auto& names = MouseAndMediaNames();
-    if (index < 0 || index >= static_cast<int>(names.size())) return;
-    if (!bindings_.AddKeyName(names[static_cast<std::size_t>(index)].name, HotKey1.value()))
-        ShowNote(kUserKeyRowsNote);
+    const std::string name = MouseAndMediaNameAt(mouseAndMediaList.itemIndex());
+    if (name.empty()) return;
+    if (!bindings_.AddKeyName(name, HotKey1.value())) ShowNote(kUserKeyRowsNote);
 }
 
 void TForm1::N4Click() {
